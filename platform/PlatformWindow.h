@@ -1,0 +1,41 @@
+#pragma once
+// The one window the framework draws into and is driven through, whatever the platform:
+// the program talks to this class, a backend (desktop or headless) does the work.
+
+#include "platform/WindowBackend.h"
+
+#include <memory>
+#include <string>
+
+class PlatformWindow {
+  public:
+    explicit PlatformWindow(std::unique_ptr<WindowBackend> backend);
+    ~PlatformWindow();
+    PlatformWindow(const PlatformWindow&) = delete;
+    PlatformWindow& operator=(const PlatformWindow&) = delete;
+
+    bool Open(int width, int height, const std::string& title);
+    void Close();
+    bool IsOpen() const;
+    void Resize(int width, int height);
+
+    void Invalidate(const PixelRect& area);
+    void UpdateNow();
+    void Present(const PixelView& buffer, const PixelRect& area);
+
+    void StartTimer(int intervalMs);
+    void StopTimer();
+
+    float DpiScale() const;
+    std::string ProgramFolder() const;
+    std::string FontsFolder() const;
+    int ClockStamp() const;
+
+    // Handlers for what the backend reports; set them before opening.
+    WindowEvents events;
+
+    WindowBackend& Backend() { return *backend_; }
+
+  private:
+    std::unique_ptr<WindowBackend> backend_; // never null
+};
