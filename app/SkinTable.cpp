@@ -1,0 +1,389 @@
+// Sections:
+//   1. Key tables: colour keys (current and older names), flag keys, radius keys
+//   2. The built-in skin
+//   3. Fallbacks applied after a skin file is loaded
+//   4. Listing the skins
+//   5. Loading a skin
+
+#include "app/SkinTable.h"
+
+#include "app/IniLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+namespace {
+
+// ---- 1. Key tables --------------------------------------------------------------------------
+
+struct KeySlot {
+    std::string_view key;
+    int slot;
+};
+
+// Current key names first, then the older names that skin files may still use.
+constexpr KeySlot kColourKeys[] = {
+    {"box_LineColorNrm", 1},
+    {"box_LineColorSel", 2},
+    {"box_FillColorNrm", 3},
+    {"box_FillColorSel", 4},
+    {"box_FontColorDef", 5},
+    {"box_FontColorNrm", 6},
+    {"box_FontColorSel", 7},
+    {"box_LabelFontColorNrm", 8},
+    {"box_LabelFontColorSel", 9},
+    {"box_SelFrameColor", 10},
+    {"boxArw_LineColorNrm", 20},
+    {"boxArw_LineColorSel", 21},
+    {"boxArw_FillColorNrm", 22},
+    {"boxArw_FillColorSel", 23},
+    {"boxArw_MarkColorNrm", 24},
+    {"boxArw_MarkColorSel", 25},
+    {"box_MarkColorProg", 30},
+    {"box_MarkColorBank", 31},
+    {"bar_FillColor", 40},
+    {"bar_OutlineColor", 41},
+    {"bar_LabelFontColorNrm", 42},
+    {"bar_LabelFontColorSel", 43},
+    {"editBox_FontColor", 50},
+    {"editBox_UnderlineColor", 51},
+    {"btn_FillColorNrm", 60},
+    {"btn_FillColorSel", 61},
+    {"btn_LineColorNrm", 62},
+    {"btn_LineColorSel", 63},
+    {"btn_FontColorNrm", 64},
+    {"btn_FontColorSel", 65},
+    {"led_BackColor", 70},
+    {"led_OnColorOuter", 71},
+    {"led_OnColorInner", 72},
+    {"led_OffColorOuter", 73},
+    {"led_OffColorInner", 74},
+    {"scr_BackColor", 80},
+    {"scr_GridBackColor", 81},
+    {"scr_LineColorBright", 82},
+    {"scr_LineColorDark", 83},
+    {"scr_LabelColorBright", 84},
+    {"scr_LabelColorDark", 85},
+    {"scr_BrickColorOn", 86},
+    {"scr_BrickColorOff", 87},
+    {"gui_BackColor", 100},
+    {"gui_OutlineColor", 101},
+    {"gui_BlockLabelColor", 102},
+    {"gui_TopPanelColor", 103},
+    {"gui_LeftPanelColor", 104},
+    {"gui_MainPanelColor", 105},
+    {"gui_ChainsPanelColor", 106},
+    {"gui_InfoPanelColor", 107},
+    {"gui_InfoPanelFontColor", 108},
+    {"gui_AuthorPanelColor", 109},
+    {"gui_MChainPanelColor", 110},
+    // Older names.
+    {"box_LineColor", 1},
+    {"box_FillColor", 3},
+    {"box_FillColorActive", 4},
+    {"box_FontColor", 5},
+    {"box_FontColorActive", 6},
+    {"box_LabelFontColor", 9},
+    {"box_LabelFontColorInActive", 8},
+    {"bar_LabelFontColor", 42},
+    {"bar_LabelFontColorHighlight", 43},
+    {"btn_FillColor", 60},
+    {"btn_FillColorActive", 61},
+    {"btn_FontColor", 64},
+    {"panels_BackColor", 100},
+    {"panels_OutlineColor", 101},
+    {"panels_BlockLabelColor", 102},
+    {"panels_TopPanelColor", 103},
+    {"panels_SettingsPanelColor", 104},
+    {"panels_InfoPanelColor", 107},
+    {"info_panel_LabelFontColor", 108},
+};
+
+constexpr KeySlot kFlagKeys[] = {
+    {"gui_FlagHidePBMarks", SkinTable::kHidePBMarks},
+    {"box_FlagNoOutline", SkinTable::kNoOutline},
+    {"box_FlagNewStyle", SkinTable::kNewStyle},
+    {"box_SelFrameStyle", SkinTable::kSelFrameStyle},
+};
+
+constexpr KeySlot kRadiusKeys[] = {
+    {"box_OutlineRoundR", SkinTable::kBoxRound},    {"boxStp_OutlineRoundR", SkinTable::kStepBoxRound},
+    {"chkBox_RoundR", SkinTable::kCheckBoxRound},   {"gui_OutlineRoundR", SkinTable::kGuiRound},
+    {"btn_OutlineRoundR", SkinTable::kButtonRound}, {"bar_OutlineRoundR", SkinTable::kBarRound},
+};
+
+template <std::size_t N>
+int FindSlot(const KeySlot (&table)[N], std::string_view key) {
+    for (const KeySlot& entry : table)
+        if (entry.key == key) return entry.slot;
+    return -1;
+}
+
+// ---- 2. The built-in skin -------------------------------------------------------------------
+
+struct SlotColour {
+    int slot;
+    uint32_t rgb; // red in bits 16-23, green in 8-15, vova in 0-7
+};
+
+constexpr SlotColour kBuiltInColours[] = {
+    {1, 0x3C5279},   {2, 0x5060A0},   {3, 0x30396D},   {4, 0x384580},   {5, 0xA0B1D2},   {6, 0xE8EDF2},
+    {7, 0xE8EDF2},   {8, 0xB5C3E0},   {9, 0xE8EDF2},   {10, 0xE8EDF2},  {20, 0x2D4275},  {21, 0x404060},
+    {22, 0x20325D},  {23, 0x20325D},  {24, 0x5B76B0},  {25, 0xC0C0E8},  {30, 0x536AA2},  {31, 0x3C527D},
+    {40, 0x01061C},  {41, 0x7D92B0},  {42, 0xA0B1D9},  {43, 0xF3F6F9},  {50, 0xB5C3E0},  {51, 0x7D92B0},
+    {60, 0x20325D},  {61, 0xA0B1D9},  {62, 0x748AA9},  {63, 0xA0B1D9},  {64, 0xA0B1D9},  {65, 0x20325D},
+    {70, 0x000000},  {71, 0xB1C50A},  {72, 0xFFFF75},  {73, 0x002F00},  {74, 0x008040},  {80, 0x020622},
+    {81, 0x0C1B2A},  {82, 0xD0D098},  {83, 0x787860},  {84, 0xD0D0A0},  {85, 0x707058},  {86, 0xBCC9A9},
+    {87, 0x687060},  {100, 0x010101}, {101, 0x7D92B0}, {102, 0xD9E1A1}, {103, 0x16254D}, {104, 0x081131},
+    {105, 0x081131}, {106, 0x02061C}, {107, 0x01041C}, {108, 0xAAB9D9}, {109, 0x01041C}, {110, 0x081131},
+};
+
+// Radii of slots 1 to 6: the built-in skin's, and the start values of a skin read from a file.
+constexpr std::array<float, 7> kBuiltInRadii = {0.0f, 2.0f, 0.0f, 2.0f, 3.0f, 2.0f, 3.0f};
+constexpr std::array<float, 7> kFileSkinRadii = {0.0f, 2.0f, 2.0f, 2.0f, 3.0f, 2.0f, 3.0f};
+
+IArgb OpaqueColour(uint32_t rgb) {
+    return IArgb{0xFF, static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                 static_cast<uint8_t>(rgb)};
+}
+
+// ---- 3. Fallbacks ---------------------------------------------------------------------------
+
+struct Fallback {
+    int target;
+    int source;
+};
+
+// In this order, each only into a slot that is still unset; the source may be unset itself.
+constexpr Fallback kFallbacks[] = {
+    {41, 101}, {7, 6},   {10, 6},  {20, 1},  {21, 2},    {22, 3},    {23, 4},    {2, 1},     {20, 1},
+    {21, 1},   {22, 60}, {23, 61}, {24, 64}, {25, 64},   {42, 8},    {30, 8},    {31, 3},    {50, 9},
+    {51, 8},   {65, 64}, {62, 64}, {63, 64}, {105, 104}, {106, 104}, {109, 100}, {110, 104},
+};
+
+// ---- Value parsing --------------------------------------------------------------------------
+
+// The hexadecimal digits at the start of text as a number (the last eight digits count);
+// false when text does not begin with a hexadecimal digit.
+bool ParseHex(std::string_view text, uint32_t& value) {
+    value = 0;
+    std::size_t digits = 0;
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) break;
+        const uint32_t d =
+            std::isdigit(static_cast<unsigned char>(c))
+                ? static_cast<uint32_t>(c - '0')
+                : static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+        value = value << 4 | d;
+        ++digits;
+    }
+    return digits > 0;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+} // namespace
+
+// ---- The table ------------------------------------------------------------------------------
+
+SkinTable::SkinTable() {
+    skins_.push_back(SkinEntry{std::string(kBuiltInName)});
+    LoadDefaultSkin();
+}
+
+void SkinTable::SetProgramFolder(std::string_view programFolder) {
+    skinsFolder_.clear();
+    if (programFolder.empty()) return;
+    skinsFolder_ = programFolder;
+    if (skinsFolder_.back() != '/') skinsFolder_ += '/';
+    skinsFolder_ += "skins/";
+}
+
+std::string_view SkinTable::GetSkinName(int index) const {
+    if (index < 0 || index >= GetSkinCount()) return {};
+    return skins_[static_cast<std::size_t>(index)].name;
+}
+
+IArgb SkinTable::GetColour(int slot) const {
+    return slot >= 0 && slot < kColourSlots ? colours_[static_cast<std::size_t>(slot)] : SkinTable::kUnset;
+}
+
+int16_t SkinTable::GetFlag(int slot) const {
+    return slot >= 0 && slot < kFlagSlots ? flags_[static_cast<std::size_t>(slot)] : int16_t{0};
+}
+
+float SkinTable::GetRadius(int slot) const {
+    return slot >= 0 && slot < kRadiusSlots ? radii_[static_cast<std::size_t>(slot)] : 0.0f;
+}
+
+void SkinTable::SelectSkin(int index) {
+    if (index > 0 && index < GetSkinCount())
+        LoadSkin(index);
+    else
+        LoadDefaultSkin();
+}
+
+void SkinTable::LoadDefaultSkin() {
+    currentSkin_ = 0;
+    colours_.fill(SkinTable::kUnset);
+    flags_.fill(0);
+    radii_.fill(0.0f);
+    for (const SlotColour& entry : kBuiltInColours)
+        colours_[static_cast<std::size_t>(entry.slot)] = OpaqueColour(entry.rgb);
+    flags_[kHidePBMarks] = 1;
+    flags_[kNewStyle] = 1;
+    std::copy(kBuiltInRadii.begin(), kBuiltInRadii.end(), radii_.begin());
+}
+
+void SkinTable::SetSkinColour(std::string_view key, IArgb colour) {
+    const int slot = FindSlot(kColourKeys, key);
+    if (slot >= 0) colours_[static_cast<std::size_t>(slot)] = colour;
+}
+
+void SkinTable::ApplyFallbacks() {
+    for (const Fallback& rule : kFallbacks) {
+        IArgb& target = colours_[static_cast<std::size_t>(rule.target)];
+        if (target == SkinTable::kUnset) target = colours_[static_cast<std::size_t>(rule.source)];
+    }
+}
+
+// ---- 4. Listing the skins -------------------------------------------------------------------
+
+namespace {
+
+bool HasIniSuffix(std::string_view name) {
+    constexpr std::string_view suffix = ".ini";
+    if (name.size() < suffix.size()) return false;
+    const std::string_view end = name.substr(name.size() - suffix.size());
+    return std::equal(end.begin(), end.end(), suffix.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// The plain files named "*.ini" (in any case) in folder whose names fit, sorted byte-wise so
+// that skin numbers stay the same from run to run; at most SkinTable::kMaxSkinFiles.
+std::vector<std::string> ListSkinFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) return names;
+    for (const std::filesystem::directory_entry& entry : it) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) continue;
+        std::string name = entry.path().filename().string();
+        // A cut name would open another file or none, so a name too long is skipped whole.
+        if (name.size() > SkinTable::kMaxNameLength || !HasIniSuffix(name)) continue;
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    if (names.size() > SkinTable::kMaxSkinFiles) names.resize(SkinTable::kMaxSkinFiles);
+    return names;
+}
+
+// The skin name of a header line "[name]": the text after "[" without final blanks and one
+// final "]".
+std::string HeaderName(std::string_view line) {
+    std::string_view name = TrimLineEnd(line.substr(1));
+    if (!name.empty() && name.back() == ']') name.remove_suffix(1);
+    return CleanText(name, SkinTable::kMaxNameLength);
+}
+
+FilePtr OpenFile(const std::string& path) {
+    return FilePtr(std::fopen(path.c_str(), "rb"));
+}
+
+} // namespace
+
+void SkinTable::ListSkins() {
+    if (listed_) return;
+    listed_ = true;
+    if (skinFileCount_ == -1 && !skinsFolder_.empty()) {
+        skinFiles_ = ListSkinFiles(skinsFolder_);
+        skinFileCount_ = static_cast<int>(skinFiles_.size());
+    }
+    for (int i = 0; i < skinFileCount_ && GetSkinCount() < kMaxSkins; ++i) ListSkinsInFile(i);
+}
+
+void SkinTable::ListSkinsInFile(int fileIndex) {
+    FilePtr file = OpenFile(skinsFolder_ + skinFiles_[static_cast<std::size_t>(fileIndex)]);
+    if (!file) return;
+    std::string line;
+    while (GetSkinCount() < kMaxSkins && ReadIniLine(file.get(), line)) {
+        if (line.empty() || line.front() != '[') continue;
+        const long position = std::ftell(file.get());
+        if (position < 0) return;
+        skins_.push_back(SkinEntry{HeaderName(line), fileIndex, position});
+    }
+}
+
+// ---- 5. Loading a skin ----------------------------------------------------------------------
+
+void SkinTable::ResetForFile() {
+    colours_.fill(SkinTable::kUnset);
+    flags_.fill(0);
+    radii_.fill(0.0f);
+    std::copy(kFileSkinRadii.begin(), kFileSkinRadii.end(), radii_.begin());
+}
+
+void SkinTable::LoadSkin(int index) {
+    if (index < 1 || index >= GetSkinCount()) return;
+    currentSkin_ = index;
+    ResetForFile();
+    const SkinEntry& skin = skins_[static_cast<std::size_t>(index)];
+    FilePtr file = OpenFile(skinsFolder_ + skinFiles_[static_cast<std::size_t>(skin.fileIndex)]);
+    if (!file) return;
+    // Reading starts one character after the header line, as skin files have always been read:
+    // the first line of a section loses its first character.
+    if (std::fseek(file.get(), skin.filePosition + 1, SEEK_SET) != 0) return;
+    std::string line;
+    while (ReadIniLine(file.get(), line)) {
+        if (!line.empty() && line.front() == '[') break;
+        if (!line.empty() && line.front() == '/') continue;
+        const std::optional<IniKeyLine> split = SplitKeyLine(line);
+        if (split && !split->value.empty()) ReadKeyLine(split->key, split->value);
+    }
+    file.reset();
+    ApplyFallbacks();
+}
+
+void SkinTable::ReadKeyLine(std::string_view key, std::string_view value) {
+    uint32_t number = 0;
+    if (value.front() == '$') {
+        // "$" + vova, green, red: the lowest byte is red.
+        if (!ParseHex(value.substr(1), number)) return;
+        SetSkinColour(key, IArgb{0xFF, static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8),
+                                 static_cast<uint8_t>(number >> 16)});
+        return;
+    }
+    if (value.starts_with("0x")) {
+        // "0x" + red, green, vova: the lowest byte is vova.
+        if (ParseHex(value.substr(2), number)) SetSkinColour(key, OpaqueColour(number));
+        return;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(value.front()))) return;
+    if (value.find('.') != std::string_view::npos) {
+        const int slot = FindSlot(kRadiusKeys, key);
+        float radius = 0.0f;
+        const std::from_chars_result read =
+            std::from_chars(value.data(), value.data() + value.size(), radius);
+        if (slot < 0 || read.ec != std::errc()) return;
+        radii_[static_cast<std::size_t>(slot)] = std::clamp(radius, 0.0f, kMaxRadius);
+        return;
+    }
+    const int slot = FindSlot(kFlagKeys, key);
+    if (slot < 0) return;
+    // Decimal, or octal with a leading 0, or hexadecimal after "0X".
+    const std::string text(value);
+    const long long flag = std::strtoll(text.c_str(), nullptr, 0);
+    flags_[static_cast<std::size_t>(slot)] = static_cast<int16_t>(std::clamp<long long>(
+        flag, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+}
