@@ -1,0 +1,459 @@
+#include "framework/IGraphics.h"
+
+#include "framework/FontCache.h"
+#include "framework/ImagingKit.h"
+#include "platform/Paths.h"
+#include "platform/PlatformWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Sections:
+//   construction and size
+//   control list, bindings and look-up
+//   the paint pass
+//   drawing primitives: rounded boxes, anti-aliased circles, rings and arcs, bordered boxes, frames
+//   text
+//   resources
+//   answers without a window
+
+namespace {
+
+constexpr int kParamCount = 999; // parameters 0..998 can be bound to controls
+
+const std::vector<IControl*> kNoControls;
+
+// The paint pass's overlap test of a draw rectangle D with an update rectangle U.
+bool Overlaps(const IRECT& u, const IRECT& d) {
+    return u.right >= d.left && u.left < d.right && u.bottom >= d.top && u.top < d.bottom;
+}
+
+// `from` moved toward `to` by t (0..1): each of R, G, B rounded to the nearest; alpha given.
+uint32_t MoveToward(IArgb from, IArgb to, double t, uint8_t alpha) {
+    t = std::clamp(t, 0.0, 1.0);
+    auto channel = [t](uint8_t a, uint8_t b) { return uint8_t(std::floor(a + (double(b) - a) * t + 0.5)); };
+    return IArgb{alpha, channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b)}.Pixel();
+}
+
+// A radius from a skin or a layout, made safe: NaN and negatives give 0, and it is capped at
+// half the box and at a size no window reaches, so corner loops stay short.
+double SafeRadius(double radius, int width, int height) {
+    if (!(radius > 0.0)) return 0.0;
+    return std::min({radius, double(std::min(width, height)) / 2.0, 4096.0});
+}
+
+// The angle of (dx, dy) in degrees, clockwise from straight up.
+double ArcAngle(double dx, double dy) {
+    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+    if (dy < 0.0) return -std::atan(dx / dy) * kDegrees;
+    if (dy > 0.0) return (dx >= 0.0 ? 180.0 : -180.0) - std::atan(dx / dy) * kDegrees;
+    return dx > 0.0 ? 90.0 : -90.0;
+}
+
+// The columns or rows first..last of a square around a centre, clipped to 0..limit-1.
+struct Span {
+    int first;
+    int last;
+};
+Span SquareSpan(float centre, float radius, int limit) {
+    double lo = std::floor(double(centre) - radius), hi = std::ceil(double(centre) + radius);
+    lo = std::max(lo, 0.0);
+    hi = std::min(hi, double(limit) - 1.0);
+    if (!(lo <= hi)) return {0, -1};
+    return {int(lo), int(hi)};
+}
+
+} // namespace
+
+// ---- construction and size
+
+IGraphics::IGraphics(IPlugBase* plugIn, int width, int height, PlatformWindow* window)
+    : plug(plugIn), window_(window), paramControls_(kParamCount), width_(std::max(width, 0)),
+      height_(std::max(height, 0)) {
+    designWidth = int(float(width_) / scaleFactor);
+    designHeight = int(float(height_) / scaleFactor);
+}
+
+IGraphics::~IGraphics() = default;
+
+void IGraphics::SetSize(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    designWidth = int(float(width_) / scaleFactor);
+    designHeight = int(float(height_) / scaleFactor);
+    capturedControl = -1;
+    lastMouseX = -1;
+    CreateBackBuffer();
+}
+
+void IGraphics::CreateBackBuffer() {
+    backBuffer_.Resize(width_, height_);
+}
+
+// ---- control list, bindings and look-up
+
+int IGraphics::RegisterControl(IControl* control) {
+    if (control == nullptr) return -1;
+    const ParamBinding& binding = control->binding;
+    for (int64_t i = 0; binding.paramIdx >= 0 && i < binding.count; ++i) {
+        const int64_t k = int64_t{binding.paramIdx} + i * binding.stride;
+        // An index outside the table is not entered; the indices only move away from it.
+        if (k < 0 || k >= kParamCount) break;
+        std::vector<IControl*>& chain = paramControls_[size_t(k)];
+        if (chain.empty() || chain.back() != control) chain.push_back(control);
+        if (binding.stride == 0) break;
+    }
+    controls_.emplace_back(control);
+    return int(controls_.size()) - 1;
+}
+
+IControl* IGraphics::GetControl(int index) const {
+    if (index < 0 || index >= NControls()) return nullptr;
+    return controls_[size_t(index)].get();
+}
+
+const std::vector<IControl*>& IGraphics::ControlsForParam(int paramIdx) const {
+    if (paramIdx < 0 || paramIdx >= kParamCount) return kNoControls;
+    return paramControls_[size_t(paramIdx)];
+}
+
+bool IGraphics::MasksMatch(const IControl& control) const {
+    return (control.pageMask & pageMask) != 0 && (control.modeMask & modeMask) != 0;
+}
+
+void IGraphics::EndBatch() {
+    if (batchCounter_ > 0) --batchCounter_;
+}
+
+int IGraphics::FindControlAt(int x, int y) {
+    if (capturedControl >= 0 && capturedControl < NControls()) return capturedControl;
+    for (int i = NControls() - 1; i >= 0; --i) {
+        IControl& c = *controls_[size_t(i)];
+        if (c.visible && (!c.greyed || c.clickableWhenGreyed) && c.HitTest(x, y) && c.takesMouse &&
+            MasksMatch(c))
+            return i;
+    }
+    return -1;
+}
+
+void IGraphics::DirtyOverlappingControls(IControl* control, bool includeSelf) {
+    if (control == nullptr) return;
+    BeginBatch();
+    const IRECT& g = control->drawRect;
+    for (size_t i = 1; i < controls_.size(); ++i) {
+        IControl& c = *controls_[i];
+        if ((&c != control || includeSelf) && c.visible && !g.IsEmpty() && !c.drawRect.IsEmpty() &&
+            Overlaps(g, c.drawRect) && MasksMatch(c))
+            c.MarkDirty();
+    }
+    EndBatch();
+}
+
+// ---- the paint pass
+
+bool IGraphics::PaintDirtyControls(const IRECT& update) {
+    if (controls_.empty() || !drawingEnabled || batchCounter_ > 0) return true;
+    taken_.clear();
+    for (size_t i = controls_.size(); i-- > 0;) {
+        IControl& c = *controls_[i];
+        if (c.NeedsRedraw() && c.visible && !update.IsEmpty() && !c.drawRect.IsEmpty() &&
+            Overlaps(update, c.drawRect) && MasksMatch(c)) {
+            c.BeginDraw();
+            taken_.push_back(&c);
+        }
+    }
+    for (auto& c : controls_)
+        if (c->IsPainting()) c->Paint(this);
+    // taken_ runs from the last control to the first.
+    for (IControl* c : taken_) c->MarkClean();
+    taken_.clear();
+    return BlitBackBuffer(&update);
+}
+
+// ---- drawing primitives
+
+void IGraphics::FillRoundedBox(IArgb color, const IRECT& rect, const IBlend* blend, int radius,
+                               bool antiAlias) {
+    const int l = rect.left, t = rect.top, w = rect.DrawWidth(), h = rect.DrawHeight();
+    if (w <= 0 || h <= 0) return;
+    const int r = int(SafeRadius(radius, w, h));
+    const int mode = blend ? KitModeForBlend(blend->method) : kKitCopyAlpha;
+    const float weight = blend ? blend->weight : 1.0f;
+    const uint32_t pixel = color.Pixel();
+    KitFillRect(backBuffer_, l + r, t, w - 2 * r, h, pixel, weight, mode);
+    if (r == 0) return;
+    KitFillRect(backBuffer_, l, t + r, r, h - 2 * r, pixel, weight, mode);
+    KitFillRect(backBuffer_, l + w - r, t + r, r, h - 2 * r, pixel, weight, mode);
+    const float fr = float(r);
+    KitFillCircle(backBuffer_, float(l + r), float(t + r), fr, pixel, weight, mode, antiAlias);
+    KitFillCircle(backBuffer_, float(l + w - r - 1), float(t + h - r - 1), fr, pixel, weight, mode,
+                  antiAlias);
+    KitFillCircle(backBuffer_, float(l + w - r - 1), float(t + r), fr, pixel, weight, mode, antiAlias);
+    KitFillCircle(backBuffer_, float(l + r), float(t + h - r - 1), fr, pixel, weight, mode, antiAlias);
+}
+
+void IGraphics::WriteDirect(int x, int y, uint32_t pixel) {
+    if (backBuffer_.Contains(x, y)) backBuffer_.At(x, y) = pixel;
+}
+
+void IGraphics::FillAntialiasedCircle(IArgb fill, IArgb background, float cx, float cy, float radius) {
+    if (!(radius >= 0.0f)) return;
+    const double r = radius;
+    const Span cols = SquareSpan(cx, radius, backBuffer_.Width());
+    const Span rows = SquareSpan(cy, radius, backBuffer_.Height());
+    for (int i = rows.first; i <= rows.last; ++i) {
+        for (int j = cols.first; j <= cols.last; ++j) {
+            const double d = std::hypot(j - double(cx), i - double(cy));
+            uint32_t p;
+            if (d > r + 0.5)
+                p = background.Pixel();
+            else if (d > r - 0.5)
+                p = MoveToward(fill, background, d - r + 0.5, fill.a);
+            else
+                p = fill.Pixel();
+            WriteDirect(j, i, p);
+        }
+    }
+}
+
+void IGraphics::DrawAntialiasedRing(IArgb ring, IArgb background, float cx, float cy, float radius,
+                                    float width) {
+    if (!(radius >= 0.0f) || std::isnan(width)) return;
+    const double r = radius, q = std::max(0.0, r - double(width));
+    const Span cols = SquareSpan(cx, radius, backBuffer_.Width());
+    const Span rows = SquareSpan(cy, radius, backBuffer_.Height());
+    for (int i = rows.first; i <= rows.last; ++i) {
+        for (int j = cols.first; j <= cols.last; ++j) {
+            const double d = std::hypot(j - double(cx), i - double(cy));
+            uint32_t p;
+            if (d > r + 0.5)
+                p = background.Pixel();
+            else if (d > r - 0.5)
+                p = MoveToward(ring, background, d - r + 0.5, ring.a);
+            else if (d > q + 0.5)
+                p = ring.Pixel();
+            else if (d > q - 0.5)
+                p = MoveToward(background, ring, d - q + 0.5, background.a);
+            else
+                p = background.Pixel();
+            WriteDirect(j, i, p);
+        }
+    }
+}
+
+bool IGraphics::DrawAntialiasedArc(IArgb arc, IArgb background, float cx, float cy, float radius, float width,
+                                   float startAngle, float endAngle) {
+    if (!(startAngle < endAngle)) return false;
+    if (!(radius >= 0.0f) || std::isnan(width)) return true;
+    const double r = radius, q = std::max(0.0, r - double(width));
+    const Span cols = SquareSpan(cx, radius, backBuffer_.Width());
+    const Span rows = SquareSpan(cy, radius, backBuffer_.Height());
+    for (int i = rows.first; i <= rows.last; ++i) {
+        for (int j = cols.first; j <= cols.last; ++j) {
+            const double dx = j - double(cx), dy = i - double(cy);
+            const double angle = ArcAngle(dx, dy);
+            if (angle < startAngle || angle > endAngle) continue;
+            const double d = std::hypot(dx, dy);
+            uint32_t p;
+            if (d > r + 0.5)
+                p = background.Pixel();
+            else if (d > r - 0.5)
+                p = MoveToward(arc, background, d - r + 0.5, arc.a);
+            else if (d > q + 0.5)
+                p = arc.Pixel();
+            else if (d > q - 0.5)
+                p = MoveToward(background, arc, d - q + 0.5, background.a);
+            else
+                continue;
+            WriteDirect(j, i, p);
+        }
+    }
+    return true;
+}
+
+void IGraphics::FillBoxWithBorder(IArgb border, const IArgb* fill, IArgb corner, const IRECT& rect,
+                                  int borderWidth, float radius) {
+    const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    const int w = rect.DrawWidth(), h = rect.DrawHeight();
+    if (w <= 0 || h <= 0) return;
+    if (fill) KitFillRect(backBuffer_, l, t, w, h, fill->Pixel(), 1.0f, kKitCopy);
+    const double a = SafeRadius(radius, w, h);
+    const int n = std::clamp(borderWidth, 0, std::min(w, h));
+    // The straight sides stop where the corners begin, and never before the box's own edge.
+    const int c = std::max(0, int(std::floor(a - 0.5)));
+    const uint32_t p = border.Pixel();
+    for (int k = 0; k < n; ++k) {
+        KitLine(backBuffer_, l + c, t + k, r - c, t + k, p, 1.0f, kKitCopy, false);
+        KitLine(backBuffer_, l + c, b - k, r - c, b - k, p, 1.0f, kKitCopy, false);
+        KitLine(backBuffer_, l + k, t + c, l + k, b - c, p, 1.0f, kKitCopy, false);
+        KitLine(backBuffer_, r - k, t + c, r - k, b - c, p, 1.0f, kKitCopy, false);
+    }
+    if (a < 0.5) return;
+    const double q = std::max(0.0, a - n);
+    const IArgb inner = fill ? *fill : corner;
+    for (double dy = a - 0.5; dy >= 0.0; dy -= 1.0) {
+        for (double dx = a - 0.5; dx >= 0.0; dx -= 1.0) {
+            const double d = std::hypot(dx, dy);
+            uint32_t px;
+            if (d > a + 0.5)
+                px = corner.Pixel();
+            else if (d > a - 0.5)
+                px = MoveToward(border, corner, d - a + 0.5, border.a);
+            else if (d > q + 0.5)
+                px = p;
+            else if (d > q - 0.5)
+                px = MoveToward(inner, border, d - q + 0.5, inner.a);
+            else
+                px = fill ? fill->Pixel() : 0u;
+            if ((px >> 24) == 0) continue;
+            const int fx = int(std::floor(dx)), fy = int(std::floor(dy));
+            WriteDirect(c + l - fx, c + t - fy, px);
+            WriteDirect(c + l - fx, fy + b - c, px);
+            WriteDirect(fx + r - c, c + t - fy, px);
+            WriteDirect(fx + r - c, fy + b - c, px);
+        }
+    }
+}
+
+void IGraphics::DrawPixelFrame(IArgb color, const IRECT& rect, int n) {
+    const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    if (rect.DrawWidth() <= 0 || rect.DrawHeight() <= 0) return;
+    n = std::clamp(n, 0, std::min(rect.DrawWidth(), rect.DrawHeight()));
+    const uint32_t p = color.Pixel();
+    for (int k = 0; k < n; ++k) {
+        KitLine(backBuffer_, l, t + k, r, t + k, p, 1.0f, kKitCopy, false);
+        KitLine(backBuffer_, l, b - k, r, b - k, p, 1.0f, kKitCopy, false);
+        KitLine(backBuffer_, l + k, t, l + k, b, p, 1.0f, kKitCopy, false);
+        KitLine(backBuffer_, r - k, t, r - k, b, p, 1.0f, kKitCopy, false);
+    }
+}
+
+void IGraphics::FillBoxWithPixelFrame(IArgb frame, IArgb fill, const IRECT& rect, int n) {
+    const int w = rect.DrawWidth(), h = rect.DrawHeight();
+    if (w <= 0 || h <= 0) return;
+    const int m = std::clamp(n, 0, std::min(w, h));
+    KitFillRect(backBuffer_, rect.left + m, rect.top + m, w - 2 * m, h - 2 * m, fill.Pixel(), 1.0f, kKitCopy);
+    DrawPixelFrame(frame, rect, n);
+}
+
+void IGraphics::ReadPixelRGBA(uint8_t out[4], int x, int y) const {
+    const IArgb c = backBuffer_.Contains(x, y) ? IArgb::FromPixel(backBuffer_.At(x, y)) : IArgb{0, 0, 0, 0};
+    out[0] = c.a;
+    out[1] = c.r;
+    out[2] = c.g;
+    out[3] = c.b;
+}
+
+// ---- text
+
+bool IGraphics::DrawTextInRect(ITextStyle* style, const char* text, IRECT* rect, bool measure) {
+    if (text == nullptr || text[0] == '\0') return true;
+    if (style == nullptr || rect == nullptr) return false;
+    LICE_CachedFont* font = style->cachedFont ? style->cachedFont : GetCachedFont(style);
+    if (font == nullptr) return false;
+    font->SetTextColor(style->color.Pixel());
+    const int align = style->align == 0 ? kTextLeft : style->align == 1 ? kTextCenter : kTextRight;
+    int flags = align | kTextNoClip;
+    if (style->color.a != 255) flags |= kTextUseAlpha;
+    if (!measure) {
+        font->DrawText(&backBuffer_, text, -1, rect, flags);
+        return true;
+    }
+    IRECT extent{};
+    font->DrawText(nullptr, text, -1, &extent, flags | kTextCalcRect);
+    const int w = extent.right, h = extent.bottom;
+    if (align == kTextLeft) {
+        rect->right = rect->left + w;
+    } else if (align == kTextCenter) {
+        rect->left = int((double(rect->left) + rect->right) * 0.5) - w / 2;
+        rect->right = rect->left + w;
+    } else {
+        rect->left = rect->right - w;
+    }
+    rect->bottom = rect->top + h;
+    return true;
+}
+
+bool IGraphics::MeasureText(ITextStyle* style, const char* text, IRECT* rect) {
+    return DrawTextInRect(style, text, rect, true);
+}
+
+LICE_CachedFont* IGraphics::GetCachedFont(ITextStyle* style) {
+    if (style == nullptr) return nullptr;
+    std::string folder = window_ ? window_->FontsFolder() : std::string();
+    if (folder.empty()) AppendResourceFolder(1, folder);
+    LICE_CachedFont* font = FontCache_Get(*style, folder);
+    if (font) style->cachedFont = font;
+    return font;
+}
+
+// ---- resources
+
+void IGraphics::AppendResourceFolder(int type, std::string& path) {
+    GetProgramPath(path);
+    static const char* const kNames[] = {"skins/", "fonts/", "Korvel_Manual_v287_EN.pdf"};
+    if (type >= 0 && type < 3) path += kNames[type];
+}
+
+void IGraphics::InstallGuiFonts() {
+    std::string folder;
+    AppendResourceFolder(1, folder);
+    for (const GuiFontFace& face : kGuiFontFaces)
+        if (!IsFontInstalled(face.face)) AddFontFile(folder + face.file);
+}
+
+void IGraphics::RemoveGuiFonts() {
+    std::string folder;
+    AppendResourceFolder(1, folder);
+    for (const GuiFontFace& face : kGuiFontFaces) RemoveFontFile(folder + face.file);
+}
+
+void IGraphics::UnscaleRect(IRECT* rect) const {
+    if (rect == nullptr) return;
+    rect->left = int(float(rect->left) / scaleFactor);
+    rect->top = int(float(rect->top) / scaleFactor);
+    rect->right = int(float(rect->right) / scaleFactor);
+    rect->bottom = int(float(rect->bottom) / scaleFactor);
+}
+
+// ---- answers without a window
+
+void IGraphics::RequestRepaint(const IRECT*) {}
+bool IGraphics::PrepareFolder(const std::string&) {
+    return true;
+}
+float IGraphics::GetWindowDpiScale() {
+    return 1.0f;
+}
+
+bool IGraphics::BlitBackBuffer(const IRECT* rect) {
+    if (window_ == nullptr || rect == nullptr) return true;
+    const int64_t w = int64_t{rect->right} - rect->left + 1, h = int64_t{rect->bottom} - rect->top + 1;
+    if (w <= 0 || h <= 0) return true;
+    PixelRect area{rect->left, rect->top, int(std::min<int64_t>(w, INT32_MAX)),
+                   int(std::min<int64_t>(h, INT32_MAX))};
+    window_->Present(backBuffer_.View(), area.ClippedTo(backBuffer_.Width(), backBuffer_.Height()));
+    return true;
+}
+
+void IGraphics::ResizeWindowOnly(int, int) {}
+bool IGraphics::HasWindow() {
+    return window_ != nullptr && window_->IsOpen();
+}
+const char* IGraphics::DrawingApiName() {
+    return "";
+}
+
+void IGraphics::GetProgramPath(std::string& path) {
+    path = window_ ? window_->ProgramFolder() : ExecutableFolder();
+}
+
+bool IGraphics::AddFontFile(const std::string&) {
+    return false;
+}
+bool IGraphics::RemoveFontFile(const std::string&) {
+    return false;
+}
+bool IGraphics::IsFontInstalled(const std::string&) {
+    return false;
+}
