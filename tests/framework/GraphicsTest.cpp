@@ -1,0 +1,243 @@
+#include "framework/IGraphics.h"
+
+#include "platform/PlatformWindow.h"
+#include "platform/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A control that logs its paints and can mark another control while it is drawn.
+class LogControl : public IControl {
+  public:
+    LogControl(IGraphics* g, std::vector<std::string>* log, std::string name, IRECT rect, int param = -1,
+               int count = 1, int stride = 0)
+        : IControl(nullptr, rect, g, param, count, stride), log_(log), name_(std::move(name)) {}
+    bool Paint(IGraphics*) override {
+        log_->push_back(name_);
+        if (markWhileDrawing) markWhileDrawing->MarkDirty();
+        return true;
+    }
+    IControl* markWhileDrawing = nullptr;
+
+  private:
+    std::vector<std::string>* log_;
+    std::string name_;
+};
+
+class GraphicsTest : public testing::Test {
+  protected:
+    GraphicsTest() {
+        graphics.pageMask = 1;
+        graphics.modeMask = 1;
+        graphics.drawingEnabled = true;
+        graphics.CreateBackBuffer();
+    }
+    LogControl* Add(const std::string& name, IRECT rect, int param = -1, int count = 1, int stride = 0) {
+        auto* c = new LogControl(&graphics, &log, name, rect, param, count, stride);
+        graphics.RegisterControl(c);
+        return c;
+    }
+    IGraphics graphics{nullptr, 100, 80};
+    std::vector<std::string> log;
+    const IRECT all{0, 0, 99, 79};
+};
+
+TEST_F(GraphicsTest, BindingEntersEveryStrideStepAndSharedIndicesReachAllControls) {
+    LogControl* a = Add("a", {0, 0, 1, 1}, 99, 6, 13);
+    LogControl* b = Add("b", {0, 0, 1, 1}, 125);
+    for (int k : {99, 112, 138, 151, 164})
+        EXPECT_EQ(graphics.ControlsForParam(k), std::vector<IControl*>{a}) << k;
+    EXPECT_EQ(graphics.ControlsForParam(125), (std::vector<IControl*>{a, b}));
+    EXPECT_TRUE(graphics.ControlsForParam(100).empty());
+    EXPECT_TRUE(graphics.ControlsForParam(177).empty());
+}
+
+TEST_F(GraphicsTest, IndicesOutsideTheTableAreRefusedInBindingsAndLookUps) {
+    LogControl* edge = Add("edge", {0, 0, 1, 1}, 990, 3, 8); // 990, 998, then 1006 outside
+    Add("far", {0, 0, 1, 1}, 5000);
+    Add("negative", {0, 0, 1, 1}, 10, 3, -10); // 10, 0, then -10 outside
+    EXPECT_EQ(graphics.ControlsForParam(998), std::vector<IControl*>{edge});
+    EXPECT_EQ(graphics.ControlsForParam(0).size(), 1u);
+    for (int k : {-1, 999, 1006, 5000, 65535, INT_MIN, INT_MAX})
+        EXPECT_TRUE(graphics.ControlsForParam(k).empty());
+    EXPECT_EQ(graphics.NControls(), 3);
+    EXPECT_EQ(graphics.GetControl(3), nullptr);
+    EXPECT_EQ(graphics.GetControl(-1), nullptr);
+}
+
+TEST_F(GraphicsTest, PaintPassDrawsDirtyMatchingControlsInRegistrationOrderAndCleansThem) {
+    LogControl* background = Add("background", {0, 0, 99, 79});
+    LogControl* first = Add("first", {10, 10, 20, 20});
+    LogControl* clean = Add("clean", {10, 10, 20, 20});
+    LogControl* hidden = Add("hidden", {10, 10, 20, 20});
+    LogControl* otherPage = Add("otherPage", {10, 10, 20, 20});
+    LogControl* otherMode = Add("otherMode", {10, 10, 20, 20});
+    LogControl* last = Add("last", {15, 15, 30, 30});
+    hidden->visible = false;
+    otherPage->pageMask = 2;
+    otherMode->modeMask = 2;
+    for (IControl* c :
+         std::initializer_list<IControl*>{last, first, background, hidden, otherPage, otherMode})
+        c->MarkDirty();
+
+    EXPECT_TRUE(graphics.PaintDirtyControls(all));
+    EXPECT_EQ(log, (std::vector<std::string>{"background", "first", "last"}));
+    EXPECT_EQ(first->DirtyState(), kControlClean);
+    EXPECT_EQ(clean->DirtyState(), kControlClean);
+    // Skipped controls keep their mark for a later pass.
+    EXPECT_TRUE(hidden->NeedsRedraw());
+    EXPECT_TRUE(otherPage->NeedsRedraw());
+    EXPECT_TRUE(otherMode->NeedsRedraw());
+    log.clear();
+    otherMode->modeMask = 3;
+    graphics.PaintDirtyControls(all);
+    EXPECT_EQ(log, std::vector<std::string>{"otherMode"});
+}
+
+TEST_F(GraphicsTest, ControlOutsideTheUpdateRectangleStaysDirty) {
+    LogControl* inside = Add("inside", {0, 0, 9, 9});
+    LogControl* outside = Add("outside", {50, 50, 60, 60});
+    LogControl* touching = Add("touching", {20, 0, 30, 9}); // left edge on U's last column
+    inside->MarkDirty();
+    outside->MarkDirty();
+    touching->MarkDirty();
+    graphics.PaintDirtyControls({0, 0, 20, 20});
+    EXPECT_EQ(log, (std::vector<std::string>{"inside", "touching"}));
+    EXPECT_TRUE(outside->NeedsRedraw());
+    // An empty update rectangle takes nothing.
+    log.clear();
+    graphics.PaintDirtyControls({0, 0, 0, 0});
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(outside->NeedsRedraw());
+}
+
+TEST_F(GraphicsTest, ControlDirtiedWhileDrawnStaysDirtyAndIsDrawnNextPass) {
+    LogControl* a = Add("a", {0, 0, 9, 9});
+    LogControl* b = Add("b", {0, 0, 9, 9});
+    a->markWhileDrawing = a; // marks itself while it is drawn
+    b->markWhileDrawing = a; // and b marks a again
+    a->MarkDirty();
+    b->MarkDirty();
+    graphics.PaintDirtyControls(all);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(a->DirtyState(), kControlDirty);
+    EXPECT_EQ(b->DirtyState(), kControlClean);
+    log.clear();
+    a->markWhileDrawing = nullptr;
+    graphics.PaintDirtyControls(all);
+    EXPECT_EQ(log, std::vector<std::string>{"a"});
+    EXPECT_EQ(a->DirtyState(), kControlClean);
+}
+
+TEST_F(GraphicsTest, NoPassDrawsDuringABatchOrWithDrawingOff) {
+    LogControl* a = Add("a", {0, 0, 9, 9});
+    a->MarkDirty();
+    graphics.BeginBatch();
+    graphics.BeginBatch();
+    EXPECT_TRUE(graphics.PaintDirtyControls(all));
+    graphics.EndBatch();
+    EXPECT_TRUE(graphics.PaintDirtyControls(all));
+    EXPECT_TRUE(log.empty());
+    graphics.EndBatch();
+    graphics.EndBatch(); // never below 0
+    EXPECT_EQ(graphics.BatchCounter(), 0);
+    graphics.drawingEnabled = false;
+    EXPECT_TRUE(graphics.PaintDirtyControls(all));
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(a->NeedsRedraw());
+    graphics.drawingEnabled = true;
+    graphics.PaintDirtyControls(all);
+    EXPECT_EQ(log, std::vector<std::string>{"a"});
+}
+
+TEST_F(GraphicsTest, FindControlAtPrefersTheTopmostEligibleControlAndTheCapturedOne) {
+    Add("background", {0, 0, 100, 80});
+    LogControl* under = Add("under", {10, 10, 40, 40});
+    LogControl* top = Add("top", {10, 10, 40, 40});
+    EXPECT_EQ(graphics.FindControlAt(20, 20), 2);
+    top->greyed = true;
+    EXPECT_EQ(graphics.FindControlAt(20, 20), 1);
+    top->clickableWhenGreyed = true;
+    EXPECT_EQ(graphics.FindControlAt(20, 20), 2);
+    top->takesMouse = false;
+    EXPECT_EQ(graphics.FindControlAt(20, 20), 1);
+    under->pageMask = 4;
+    EXPECT_EQ(graphics.FindControlAt(20, 20), 0);
+    EXPECT_EQ(graphics.FindControlAt(100, 80), -1);
+    // During a drag the captured control answers wherever the pointer is.
+    graphics.capturedControl = 1;
+    EXPECT_EQ(graphics.FindControlAt(-50, 500), 1);
+}
+
+TEST_F(GraphicsTest, DirtyOverlappingControlsMarksOthersButNeverTheBackground) {
+    Add("background", {0, 0, 99, 79});
+    LogControl* self = Add("self", {10, 10, 20, 20});
+    LogControl* over = Add("over", {20, 20, 30, 30});
+    LogControl* apart = Add("apart", {21, 10, 30, 19});
+    LogControl* hidden = Add("hidden", {10, 10, 20, 20});
+    hidden->visible = false;
+    graphics.DirtyOverlappingControls(self, false);
+    EXPECT_EQ(graphics.GetControl(0)->DirtyState(), kControlClean);
+    EXPECT_EQ(self->DirtyState(), kControlClean);
+    EXPECT_EQ(over->DirtyState(), kControlDirty);
+    EXPECT_EQ(apart->DirtyState(), kControlClean);
+    EXPECT_EQ(hidden->DirtyState(), kControlClean);
+    graphics.DirtyOverlappingControls(self, true);
+    EXPECT_EQ(self->DirtyState(), kControlDirty);
+    EXPECT_EQ(graphics.BatchCounter(), 0);
+}
+
+TEST_F(GraphicsTest, SetSizeMakesAZeroedBufferAndForgetsTheCapture) {
+    graphics.BackBuffer().At(5, 5) = 0xFFFFFFFFu;
+    graphics.capturedControl = 3;
+    graphics.lastMouseX = 7;
+    graphics.SetSize(40, 30);
+    EXPECT_EQ(graphics.BackBuffer().Width(), 40);
+    EXPECT_EQ(graphics.BackBuffer().Height(), 30);
+    EXPECT_EQ(graphics.BackBuffer().At(5, 5), 0u);
+    EXPECT_EQ(graphics.capturedControl, -1);
+    EXPECT_EQ(graphics.lastMouseX, -1);
+    EXPECT_EQ(graphics.designWidth, 40);
+}
+
+TEST(GraphicsWindow, PaintPassShowsTheUpdateAreaClippedToTheWindow) {
+    auto backend = std::make_unique<HeadlessBackend>();
+    HeadlessBackend* headless = backend.get();
+    PlatformWindow window(std::move(backend));
+    ASSERT_TRUE(window.Open(20, 10, "test"));
+    IGraphics graphics(nullptr, 20, 10, &window);
+    graphics.pageMask = graphics.modeMask = 1;
+    graphics.drawingEnabled = true;
+    graphics.CreateBackBuffer();
+    class Fill : public IControl {
+      public:
+        Fill(IGraphics* g) : IControl(nullptr, {0, 0, 19, 9}, g) {}
+        bool Paint(IGraphics* g) override {
+            g->FillRoundedBox({255, 200, 10, 20}, drawRect, nullptr, 0, false);
+            return true;
+        }
+    };
+    IControl* fill = new Fill(&graphics);
+    graphics.RegisterControl(fill);
+    fill->MarkDirty();
+    // A whole-window request in exclusive numbers reaches one past the buffer: clipped.
+    graphics.PaintDirtyControls({0, 0, 20, 10});
+    EXPECT_EQ(headless->ScreenPixel(19, 9), 0xFFC80A14u);
+    // Only the update area is copied to the window.
+    graphics.BackBuffer().At(0, 0) = 0xFF0000FFu;
+    graphics.BackBuffer().At(10, 5) = 0xFF0000FFu;
+    const IRECT corner{0, 0, 4, 4};
+    EXPECT_TRUE(graphics.BlitBackBuffer(&corner));
+    EXPECT_EQ(headless->ScreenPixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(headless->ScreenPixel(10, 5), 0xFFC80A14u);
+    const IRECT inverted{10, 10, 2, 2};
+    EXPECT_TRUE(graphics.BlitBackBuffer(&inverted));
+    EXPECT_EQ(headless->ScreenPixel(10, 5), 0xFFC80A14u);
+}
+
+} // namespace
