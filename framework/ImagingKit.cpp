@@ -223,17 +223,18 @@ void KitFillCircle(LICE_SysBitmap& bm, float cx, float cy, float radius, uint32_
 void KitFillTriangle(LICE_SysBitmap& bm, const int x[3], const int y[3], uint32_t color, float opacity,
                      int mode) {
     int w = ModeWeight(color, opacity, mode);
-    const int64_t area =
-        (int64_t{x[1]} - x[0]) * (int64_t{y[2]} - y[0]) - (int64_t{x[2]} - x[0]) * (int64_t{y[1]} - y[0]);
-    if (w <= 0 || area == 0) return;
+    // In doubles: exact for any coordinates a window has, and no overflow for far-off ones.
+    const double area =
+        (double(x[1]) - x[0]) * (double(y[2]) - y[0]) - (double(x[2]) - x[0]) * (double(y[1]) - y[0]);
+    if (w <= 0 || area == 0.0) return;
     const int x0 = std::max(0, ClampCoord(std::min({x[0], x[1], x[2]}), bm.Width()));
     const int x1 = ClampCoord(std::max({x[0], x[1], x[2]}), bm.Width() - 1);
     const int y0 = std::max(0, ClampCoord(std::min({y[0], y[1], y[2]}), bm.Height()));
     const int y1 = ClampCoord(std::max({y[0], y[1], y[2]}), bm.Height() - 1);
-    const int64_t sign = area > 0 ? 1 : -1;
+    const double sign = area > 0.0 ? 1.0 : -1.0;
     auto edge = [&](int a, int b, int px, int py) {
-        return sign * ((int64_t{x[b]} - x[a]) * (int64_t{py} - y[a]) -
-                       (int64_t{y[b]} - y[a]) * (int64_t{px} - x[a]));
+        return sign *
+               ((double(x[b]) - x[a]) * (double(py) - y[a]) - (double(y[b]) - y[a]) * (double(px) - x[a]));
     };
     for (int py = y0; py <= y1; ++py) {
         for (int px = x0; px <= x1; ++px) {
