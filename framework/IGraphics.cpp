@@ -176,7 +176,9 @@ void IGraphics::FillRoundedBox(IArgb color, const IRECT& rect, const IBlend* ble
                                bool antiAlias) {
     const int l = rect.left, t = rect.top, w = rect.DrawWidth(), h = rect.DrawHeight();
     if (w <= 0 || h <= 0) return;
-    const int r = int(SafeRadius(radius, w, h));
+    // A corner circle reaches 2r from its box edge, so r stays within (side - 1) / 2.
+    const int r =
+        int(SafeRadius(radius, w, h) > 0.0 ? std::min(double(radius), (std::min(w, h) - 1) / 2.0) : 0.0);
     const int mode = blend ? KitModeForBlend(blend->method) : kKitCopyAlpha;
     const float weight = blend ? blend->weight : 1.0f;
     const uint32_t pixel = color.Pixel();
