@@ -20,7 +20,7 @@ GuiSettings gGuiSettings;
 EditClipboard gClipboard;
 InstanceModel* gClipboardSource = nullptr;
 
-int gSkinCount = 1;
+int gSkinCount = 0; // 0 until the skin list is known
 std::function<const char*(int)> gSkinName;
 
 constexpr int32_t GuiSettings::*kGuiElements[] = {
