@@ -41,8 +41,8 @@ Ink ExpectedInk(const std::string& file, const char* text, int height) {
     for (const char* c = text; *c; ++c) {
         FT_Load_Char(face, FT_ULong(*c), FT_LOAD_DEFAULT);
         const FT_Glyph_Metrics& m = face->glyph->metrics;
-        yMax = std::max(yMax, m.horiBearingY / 64.0);
-        yMin = std::min(yMin, (m.horiBearingY - m.height) / 64.0);
+        yMax = std::max(yMax, double(m.horiBearingY) / 64.0);
+        yMin = std::min(yMin, double(m.horiBearingY - m.height) / 64.0);
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
