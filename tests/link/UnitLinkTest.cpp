@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 void PrintTo(LinkStatus_t status, std::ostream* os) {
@@ -19,8 +20,13 @@ using Bytes = std::vector<uint8_t>;
 const char* const kLinkOnText = "USB Link is ON. Run send/recieve to synchronize";
 const char* const kLinkOffText = "USB Link is OFF (no response)";
 
-Bytes Payload(const SimUnit::Received& frame) {
-    return frame.payload;
+// Every field of the state record, for comparing two of them.
+auto Fields(const LinkState& s) {
+    return std::tuple(s.previousStamp, s.currentStamp, s.delta, s.keepAliveSum, s.status, s.lastError,
+                      s.lastReportedError, s.transferInstance, s.unitPlaying, s.partOffset, s.percent,
+                      s.shownPercent, s.aliveClock, s.transferClock, s.rxLightTicks, s.txLightTicks,
+                      s.appCounter, s.unitCounter, s.pendingParam, s.pendingValue, s.pendingFlag,
+                      s.lastUnitPacket);
 }
 
 // ---- Senders and counters
@@ -169,7 +175,7 @@ TEST(UnitLinkHeartbeat, KeepAlivesEvery200MsKeepAnAnsweringUnitLinked) {
     bench.Tick(13 * 50); // more than ten seconds
     const auto keepAlives = bench.unit.FramesOf(kCmdKeepAlive);
     EXPECT_EQ(keepAlives.size(), 50u);
-    EXPECT_EQ(Payload(keepAlives.back()), (Bytes{1, 0, 0, 0}));
+    EXPECT_EQ(keepAlives.back().payload, (Bytes{1, 0, 0, 0}));
     EXPECT_EQ(bench.link.State().status, kLinkOn);
     EXPECT_EQ(bench.status.Count(kLinkOffText), 0);
     EXPECT_TRUE(bench.unit.FramesOf(kCmdError).empty());
@@ -191,7 +197,7 @@ TEST(UnitLinkHeartbeat, SilentUnitTakesTheLinkOffAfterOneSecondOnce) {
     EXPECT_EQ(bench.status.Count(kLinkOffText), 1);
     const auto reports = bench.unit.FramesOf(kCmdError);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(Payload(reports[0]), (Bytes{kLinkErrTimeout, 0, 0}));
+    EXPECT_EQ(reports[0].payload, (Bytes{kLinkErrTimeout, 0, 0}));
     // In the error state the heartbeat keeps sending keep-alives.
     EXPECT_GT(bench.unit.FramesOf(kCmdKeepAlive).size(), 30u);
 }
@@ -219,7 +225,7 @@ TEST(UnitLinkHeartbeat, TransfersTimeOutAfter2500MsExceptAutomation) {
             EXPECT_EQ(bench.link.State().status, kLinkError);
             EXPECT_EQ(bench.status.Count("USB Link timeout error"), 1);
             ASSERT_EQ(bench.unit.FramesOf(kCmdError).size(), 1u);
-            EXPECT_EQ(Payload(bench.unit.FramesOf(kCmdError)[0]), (Bytes{kLinkErrTimeout, 0, 0}));
+            EXPECT_EQ(bench.unit.FramesOf(kCmdError)[0].payload, (Bytes{kLinkErrTimeout, 0, 0}));
         } else {
             bench.Tick(13 * 100);
             EXPECT_EQ(bench.link.State().status, c.status);
@@ -373,7 +379,7 @@ TEST(UnitLinkSession, RejectedFramesAndCommandZeroChangeNothing) {
     const LinkState quietBefore = quiet.link.State();
     quiet.unit.SendFrame(0, 0, Bytes{kLinkErrTimeout, 0, 0});
     quiet.Pump();
-    EXPECT_EQ(std::memcmp(&quiet.link.State(), &quietBefore, sizeof(LinkState)), 0);
+    EXPECT_EQ(Fields(quiet.link.State()), Fields(quietBefore));
     EXPECT_TRUE(quiet.status.Entries().empty());
 }
 
