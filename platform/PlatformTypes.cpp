@@ -5,11 +5,12 @@
 PixelRect PixelRect::United(const PixelRect& other) const {
     if (other.IsEmpty()) return *this;
     if (IsEmpty()) return other;
-    int left = std::min(x, other.x);
-    int top = std::min(y, other.y);
-    int right = std::max(x + width, other.x + other.width);
-    int bottom = std::max(y + height, other.y + other.height);
-    return {left, top, right - left, bottom - top};
+    int64_t left = std::min(x, other.x);
+    int64_t top = std::min(y, other.y);
+    int64_t right = std::max(int64_t{x} + width, int64_t{other.x} + other.width);
+    int64_t bottom = std::max(int64_t{y} + height, int64_t{other.y} + other.height);
+    return {int(left), int(top), int(std::min<int64_t>(right - left, INT32_MAX)),
+            int(std::min<int64_t>(bottom - top, INT32_MAX))};
 }
 
 PixelRect PixelRect::ClippedTo(int areaWidth, int areaHeight) const {
