@@ -1,0 +1,77 @@
+// Reads any bytes as the settings file, then checks that every value is in its range and that
+// writing the values and reading them back gives the same record.
+
+#include "app/AppSettings.h"
+#include "model/GlobalState.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+struct Values {
+    int32_t skin, scaleIndex, percent, octave, fixedKey;
+    std::string midiIn, midiOut, lastPath;
+    bool operator==(const Values&) const = default;
+};
+
+Values Take(const AppSettings& settings) {
+    const GuiSettings& gui = GuiSettingsBlock();
+    return {gui.skinIndex,          gui.guiScaleIndex,    gui.guiScalePercent,   gui.octaveNumbering,
+            gui.fixedKeyAlwaysPlay, settings.GetMidiIn(), settings.GetMidiOut(), settings.GetLastPath()};
+}
+
+// A configuration folder of this process, on a memory file system where there is one; removed
+// at exit.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        path = base / ("korvel-fuzz-settings-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path / "Korvel");
+    }
+    ~TempFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
+
+const std::string& Folder() {
+    static const TempFolder folder;
+    static const std::string text = folder.path.string() + "/";
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& folder = Folder();
+    std::ofstream(folder + "Korvel/Korvel.ini", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    AppSettings settings;
+    settings.SetStartValues();
+    settings.ReadSettingsIni(folder);
+    const GuiSettings& gui = GuiSettingsBlock();
+    if (gui.skinIndex < 0 || gui.skinIndex > 127 || gui.guiScaleIndex < -3 || gui.guiScaleIndex > 8 ||
+        gui.guiScalePercent < 50 || gui.guiScalePercent > 400 || gui.octaveNumbering < 0 ||
+        gui.octaveNumbering > 2 || gui.dummyAudioOutsVst2 < 0 || gui.dummyAudioOutsVst2 > 1 ||
+        gui.dummyAudioOutsVst3 < 0 || gui.dummyAudioOutsVst3 > 1 || gui.fixedKeyAlwaysPlay < 0 ||
+        gui.fixedKeyAlwaysPlay > 1)
+        std::abort();
+
+    const Values read = Take(settings);
+    if (!settings.WriteSettingsIni()) std::abort();
+    AppSettings again;
+    again.SetStartValues();
+    again.ReadSettingsIni(folder);
+    if (!(Take(again) == read)) std::abort();
+    return 0;
+}
