@@ -87,9 +87,13 @@ void KitFillRect(LICE_SysBitmap& bm, int x, int y, int width, int height, uint32
     PixelRect area = PixelRect{x, y, width, height}.ClippedTo(bm.Width(), bm.Height());
     int w = ModeWeight(color, opacity, mode);
     if (area.IsEmpty() || w <= 0) return;
+    const bool store = w >= 256 && (mode == kKitCopy || mode == kKitCopyAlpha);
     for (int row = area.y; row < area.y + area.height; ++row) {
         uint32_t* p = &bm.At(area.x, row);
-        for (int i = 0; i < area.width; ++i) p[i] = BlendWeighted(p[i], color, w, mode);
+        if (store)
+            std::fill_n(p, area.width, color);
+        else
+            for (int i = 0; i < area.width; ++i) p[i] = BlendWeighted(p[i], color, w, mode);
     }
 }
 

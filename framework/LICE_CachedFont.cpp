@@ -204,6 +204,7 @@ int LICE_CachedFont::DrawText(LICE_SysBitmap* bitmap, const char* textIn, int le
         clipBottom = std::min(clipBottom, rect->bottom);
     }
     const int alpha = (flags & kTextUseAlpha) ? int(color_ >> 24) : 255;
+    const uint32_t ink = color_ | 0xFF000000u;
     const int align = flags & 3;
     for (size_t n = 0; n < lines.size(); ++n) {
         auto [start, end] = lines[n];
@@ -224,9 +225,9 @@ int LICE_CachedFont::DrawText(LICE_SysBitmap* bitmap, const char* textIn, int le
                 for (int col = 0; col < glyph.width; ++col) {
                     const int64_t x = x0 + col;
                     if (cover[col] == 0 || x < clipLeft || x >= clipRight) continue;
-                    int weight = (cover[col] * alpha * 256 + 255 * 127) / (255 * 255);
+                    const int weight = (cover[col] * alpha * 256 + 255 * 127) / (255 * 255);
                     uint32_t& p = bitmap->At(int(x), int(y));
-                    p = KitBlendWeighted(p, color_ | 0xFF000000u, weight, kKitCopy);
+                    p = weight >= 256 ? ink : KitBlendWeighted(p, ink, weight, kKitCopy);
                 }
             }
             pen += glyph.advance;
