@@ -5,7 +5,7 @@
 // so the model, the formats and the link run without a window; the editor installs its own.
 
 class EditorHooks {
-public:
+  public:
     virtual ~EditorHooks() = default;
 
     // True while the editor window is open.
@@ -38,14 +38,36 @@ public:
     virtual void SetProgSeqPosition(int /*instance*/, int /*position*/) {}
     virtual void ShowPlayState(int /*instance*/, bool /*playing*/) {}
     virtual void ShowParamInfo(int /*instance*/, int /*index*/) {}
+    // Step and page LEDs of the instance: the playing-page LED bar lights page (-1 none), the step
+    // LED bar lights led (-1 none) or drops its selected LED.
+    virtual void ShowPlayingPage(int /*instance*/, int /*page*/) {}
+    virtual void LightStepLed(int /*instance*/, int /*led*/) {}
+    virtual void DropStepSelection(int /*instance*/) {}
+    // The lane editor of `lane` marks the selected step (-1 none).
+    virtual void MarkSelectedStep(int /*instance*/, int /*lane*/, int /*step*/) {}
+    // Repaint of one lane row of the current instance.
+    virtual void RepaintLane(int /*lane*/) {}
+    // Drum sequencer: the drum-lane panel, its value row page and the single drum-lane controls
+    // follow the selected drum lane; a note box of the drum note row loses its highlight.
+    virtual void ShowDrumLane(int /*lane*/) {}
+    virtual void ClearDrumNoteHighlight(int /*lane*/, int /*note*/) {}
 
     // Main object operations that parameter changes trigger.
+    virtual void SetCurrentInstance(int /*instance*/) {}
+    // The editor's batch counter: painting waits while it is raised.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
     virtual void ApplyOperationMode(int /*mode*/) {}
     virtual void ApplyGuiScaleIndex(int /*index*/) {}
     virtual void LoadSkin(int /*skin*/) {}
     virtual void LayoutControls() {}
     virtual void DirtyAllVisibleControls() {}
     virtual void LayoutConditionValueBoxes(int /*operatorIndex*/, int /*showConditionsPage*/) {}
+
+    // The main object's host data and its short-MIDI output, which sends nothing.
+    virtual double SampleRate() const { return 44100.0; }
+    virtual bool IsTransportRunning() const { return false; }
+    virtual bool SendShortMidi(int /*status*/, int /*data1*/, int /*data2*/) { return true; }
 };
 
 // The hooks in force; the default ones until InstallEditorHooks is given others.

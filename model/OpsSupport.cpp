@@ -1,0 +1,40 @@
+#include "model/OpsSupport.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "model/EditorHooks.h"
+#include "model/GlobalState.h"
+
+bool IsCurrentInstance(const InstanceModel& instance) {
+    return &CurrentInstance() == &instance;
+}
+
+std::string InstancePrefix(const InstanceModel& instance) {
+    return "i" + std::to_string(instance.instanceNumber + 1) + ":";
+}
+
+void ShowTimedStatus(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Editor().ShowStatus(text, kStatusTimeoutMs);
+}
+
+ProgramRowContext::ProgramRowContext(InstanceModel& instance, int program)
+    : instance_(instance), savedProgram_(instance.currentProgram) {
+    instance_.currentProgram = static_cast<int8_t>(program);
+}
+
+ProgramRowContext::~ProgramRowContext() {
+    instance_.currentProgram = savedProgram_;
+}
+
+void CopyName(char (&field)[kNameSize], const char* text) {
+    char copy[kNameSize] = {};
+    if (text) std::strncpy(copy, text, kNameSize - 1);
+    std::memcpy(field, copy, sizeof field);
+}
