@@ -36,10 +36,10 @@ uint32_t MoveToward(IArgb from, IArgb to, double t, uint8_t alpha) {
 }
 
 // A radius from a skin or a layout, made safe: NaN and negatives give 0, and it is capped at
-// half the box and at a size no window reaches, so corner loops stay short.
-double SafeRadius(double radius, int width, int height) {
+// `cap` and at a size no window reaches, so corner loops stay short.
+double SafeRadius(double radius, double cap) {
     if (!(radius > 0.0)) return 0.0;
-    return std::min({radius, double(std::min(width, height)) / 2.0, 4096.0});
+    return std::min({radius, cap, 4096.0});
 }
 
 // The angle of (dx, dy) in degrees, clockwise from straight up.
@@ -177,8 +177,7 @@ void IGraphics::FillRoundedBox(IArgb color, const IRECT& rect, const IBlend* ble
     const int l = rect.left, t = rect.top, w = rect.DrawWidth(), h = rect.DrawHeight();
     if (w <= 0 || h <= 0) return;
     // A corner circle reaches 2r from its box edge, so r stays within (side - 1) / 2.
-    const int r =
-        int(SafeRadius(radius, w, h) > 0.0 ? std::min(double(radius), (std::min(w, h) - 1) / 2.0) : 0.0);
+    const int r = int(SafeRadius(radius, (std::min(w, h) - 1) / 2.0));
     const int mode = blend ? KitModeForBlend(blend->method) : kKitCopyAlpha;
     const float weight = blend ? blend->weight : 1.0f;
     const uint32_t pixel = color.Pixel();
@@ -279,7 +278,7 @@ void IGraphics::FillBoxWithBorder(IArgb border, const IArgb* fill, IArgb corner,
     const int w = rect.DrawWidth(), h = rect.DrawHeight();
     if (w <= 0 || h <= 0) return;
     if (fill) KitFillRect(backBuffer_, l, t, w, h, fill->Pixel(), 1.0f, kKitCopy);
-    const double a = SafeRadius(radius, w, h);
+    const double a = SafeRadius(radius, std::min(w, h) / 2.0);
     const int n = std::clamp(borderWidth, 0, std::min(w, h));
     // The straight sides stop where the corners begin, and never before the box's own edge.
     const int c = std::max(0, int(std::floor(a - 0.5)));

@@ -241,3 +241,45 @@ TEST(GraphicsWindow, PaintPassShowsTheUpdateAreaClippedToTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// Records the font-table calls the window side answers.
+class FontRecorder : public IGraphics {
+  public:
+    FontRecorder() : IGraphics(nullptr, 10, 10) {}
+    void GetProgramPath(std::string& path) override { path = "/opt/korvel/"; }
+    bool IsFontInstalled(const std::string& face) override { return face == "Oxanium Bold"; }
+    bool AddFontFile(const std::string& path) override {
+        added.push_back(path);
+        return true;
+    }
+    bool RemoveFontFile(const std::string& path) override {
+        removed.push_back(path);
+        return true;
+    }
+    std::vector<std::string> added;
+    std::vector<std::string> removed;
+};
+
+TEST(GraphicsResources, FoldersBesideTheProgramAndTheFontFiles) {
+    FontRecorder graphics;
+    const char* expected[] = {"/opt/korvel/skins/", "/opt/korvel/fonts/",
+                              "/opt/korvel/Korvel_Manual_v287_EN.pdf", "/opt/korvel/", "/opt/korvel/"};
+    const int types[] = {0, 1, 2, 3, -1};
+    for (int i = 0; i < 5; ++i) {
+        std::string path = "old";
+        graphics.AppendResourceFolder(types[i], path);
+        EXPECT_EQ(path, expected[i]) << types[i];
+    }
+    graphics.InstallGuiFonts();
+    EXPECT_EQ(graphics.added, (std::vector<std::string>{"/opt/korvel/fonts/Oxanium-Regular.ttf",
+                                                        "/opt/korvel/fonts/Oxanium-Medium.ttf",
+                                                        "/opt/korvel/fonts/Oxanium-SemiBold.ttf",
+                                                        "/opt/korvel/fonts/Oxanium-ExtraBold.ttf"}));
+    graphics.RemoveGuiFonts();
+    EXPECT_EQ(graphics.removed.size(), 5u);
+    EXPECT_EQ(graphics.removed[3], "/opt/korvel/fonts/Oxanium-Bold.ttf");
+}
+
+} // namespace
