@@ -19,30 +19,6 @@ bool UsesAlpha(int mode) {
     return mode == kKitCopyAlpha || mode == kKitAdd || mode == kKitDodge;
 }
 
-int BlendChannel(int d, int s, int w, int mode) {
-    switch (mode) {
-    case kKitAdd: return std::min(255, d + s * w / 256);
-    case kKitDodge: {
-        int dodge = s == 255 ? 255 : std::min(255, d * 255 / (255 - s));
-        return d + (dodge - d) * w / 256;
-    }
-    default: return d + (s - d) * w / 256;
-    }
-}
-
-// The blend of src over dst at weight w (already including the alpha for alpha modes).
-uint32_t BlendWeighted(uint32_t dst, uint32_t src, int w, int mode) {
-    if (w <= 0) return dst;
-    if (w >= 256 && (mode == kKitCopy || mode == kKitCopyAlpha)) return src;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        int d = int(dst >> shift & 255u);
-        int s = int(src >> shift & 255u);
-        out |= uint32_t(BlendChannel(d, s, w, mode)) << shift;
-    }
-    return out;
-}
-
 int ModeWeight(uint32_t color, float opacity, int mode) {
     int w = WeightOf(opacity);
     if (UsesAlpha(mode)) w = (w * int(color >> 24) + 127) / 255;
@@ -52,7 +28,7 @@ int ModeWeight(uint32_t color, float opacity, int mode) {
 void BlendAt(LICE_SysBitmap& bm, int x, int y, uint32_t color, int w, int mode) {
     if (!bm.Contains(x, y)) return;
     uint32_t& p = bm.At(x, y);
-    p = BlendWeighted(p, color, w, mode);
+    p = KitBlendWeighted(p, color, w, mode);
 }
 
 // Clamps a coordinate to -1 .. limit so that loops over a shape never leave the bitmap by more
@@ -74,12 +50,8 @@ int KitModeForBlend(int method) {
     }
 }
 
-uint32_t KitBlendWeighted(uint32_t dst, uint32_t src, int weight, int mode) {
-    return BlendWeighted(dst, src, weight, mode);
-}
-
 uint32_t KitBlendPixel(uint32_t dst, uint32_t src, float opacity, int mode) {
-    return BlendWeighted(dst, src, ModeWeight(src, opacity, mode), mode);
+    return KitBlendWeighted(dst, src, ModeWeight(src, opacity, mode), mode);
 }
 
 void KitFillRect(LICE_SysBitmap& bm, int x, int y, int width, int height, uint32_t color, float opacity,
@@ -93,7 +65,7 @@ void KitFillRect(LICE_SysBitmap& bm, int x, int y, int width, int height, uint32
         if (store)
             std::fill_n(p, area.width, color);
         else
-            for (int i = 0; i < area.width; ++i) p[i] = BlendWeighted(p[i], color, w, mode);
+            for (int i = 0; i < area.width; ++i) p[i] = KitBlendWeighted(p[i], color, w, mode);
     }
 }
 

@@ -30,7 +30,7 @@ int KitModeForBlend(int method);
 // The pixel that src gives over dst.
 uint32_t KitBlendPixel(uint32_t dst, uint32_t src, float opacity, int mode);
 // The same with the weight already in 1/256 steps (0..256), alpha included for the alpha modes.
-uint32_t KitBlendWeighted(uint32_t dst, uint32_t src, int weight, int mode);
+inline uint32_t KitBlendWeighted(uint32_t dst, uint32_t src, int weight, int mode);
 
 void KitFillRect(LICE_SysBitmap& bm, int x, int y, int width, int height, uint32_t color, float opacity,
                  int mode);
@@ -45,3 +45,28 @@ void KitPutPixel(LICE_SysBitmap& bm, int x, int y, uint32_t color, float opacity
 // capped at half the width and half the height; below 2 a plain rectangle outline.
 void KitRoundRectOutline(LICE_SysBitmap& bm, float x, float y, float width, float height, uint32_t color,
                          float opacity, int mode);
+
+// ---- inline, for the per-pixel loops of the kit and the text drawing
+
+inline int KitBlendChannel(int d, int s, int w, int mode) {
+    switch (mode) {
+    case kKitAdd: return d + s * w / 256 < 255 ? d + s * w / 256 : 255;
+    case kKitDodge: {
+        int dodge = s == 255 ? 255 : d * 255 / (255 - s);
+        if (dodge > 255) dodge = 255;
+        return d + (dodge - d) * w / 256;
+    }
+    default: return d + (s - d) * w / 256;
+    }
+}
+
+inline uint32_t KitBlendWeighted(uint32_t dst, uint32_t src, int weight, int mode) {
+    if (weight <= 0) return dst;
+    if (weight >= 256 && (mode == kKitCopy || mode == kKitCopyAlpha)) return src;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d = int(dst >> shift & 255u), s = int(src >> shift & 255u);
+        out |= uint32_t(KitBlendChannel(d, s, weight, mode)) << shift;
+    }
+    return out;
+}

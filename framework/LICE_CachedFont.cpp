@@ -174,22 +174,27 @@ int LICE_CachedFont::DrawText(LICE_SysBitmap* bitmap, const char* textIn, int le
     const auto* text = reinterpret_cast<const uint8_t*>(textIn);
     if (length < 0) length = int(std::strlen(textIn));
 
-    // Lines: [start, end) pairs, broken at CR, LF and CR LF.
-    std::vector<std::pair<int, int>> lines;
-    for (int start = 0;;) {
+    // Lines end at CR, LF or CR LF; a break at the very end starts no further line.
+    auto lineEnd = [&](int start) {
         int end = start;
         while (end < length && !IsLineBreak(text[end])) ++end;
-        lines.emplace_back(start, end);
-        if (end >= length) break;
-        start = end + (text[end] == '\r' && end + 1 < length && text[end + 1] == '\n' ? 2 : 1);
-        if (start >= length) break;
+        return end;
+    };
+    auto afterBreak = [&](int end) {
+        return end + (text[end] == '\r' && end + 1 < length && text[end + 1] == '\n' ? 2 : 1);
+    };
+    int lineCount = 1;
+    int widest = 0;
+    for (int start = 0;;) {
+        const int end = lineEnd(start);
+        if (flags & kTextCalcRect) widest = std::max(widest, LineWidth(text + start, end - start));
+        if (end >= length || afterBreak(end) >= length) break;
+        start = afterBreak(end);
+        ++lineCount;
     }
-    const int height = int(lines.size()) * lineHeight_;
-
+    const int height = lineCount * lineHeight_;
     if (flags & kTextCalcRect) {
-        int width = 0;
-        for (auto [start, end] : lines) width = std::max(width, LineWidth(text + start, end - start));
-        rect->right = rect->left + width;
+        rect->right = rect->left + widest;
         rect->bottom = rect->top + height;
         return height;
     }
@@ -206,15 +211,15 @@ int LICE_CachedFont::DrawText(LICE_SysBitmap* bitmap, const char* textIn, int le
     const int alpha = (flags & kTextUseAlpha) ? int(color_ >> 24) : 255;
     const uint32_t ink = color_ | 0xFF000000u;
     const int align = flags & 3;
-    for (size_t n = 0; n < lines.size(); ++n) {
-        auto [start, end] = lines[n];
+    for (int n = 0, start = 0; n < lineCount; ++n) {
+        const int end = lineEnd(start);
         const int width = LineWidth(text + start, end - start);
         int64_t pen = rect->left;
         if (align == kTextCenter)
             pen = rect->left + (int64_t{rect->right} - rect->left - width) / 2;
         else if (align == kTextRight)
             pen = int64_t{rect->right} - width;
-        const int64_t baseline = int64_t{rect->top} + int64_t(n) * lineHeight_ + ascent_;
+        const int64_t baseline = int64_t{rect->top} + int64_t{n} * lineHeight_ + ascent_;
         for (int i = start; i < end; ++i) {
             const Glyph& glyph = GlyphFor(text[i]);
             const int64_t x0 = pen + glyph.left, y0 = baseline - glyph.top;
@@ -232,6 +237,7 @@ int LICE_CachedFont::DrawText(LICE_SysBitmap* bitmap, const char* textIn, int le
             }
             pen += glyph.advance;
         }
+        if (end < length) start = afterBreak(end);
     }
     return height;
 }
