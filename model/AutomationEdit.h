@@ -1,0 +1,57 @@
+#pragma once
+
+// Editing the automation items: setting, stepping and typing cells, changing an item's output
+// type with its defaults, the list commands and row moves. The user's edits are sent to the unit
+// as automation edit messages; the same operations run without sending when the unit orders them.
+
+#include <cstdint>
+
+#include "model/AutomationState.h"
+
+constexpr int kAutomationEditCommand = 85; // link command of the automation edit messages
+
+// First payload byte of an automation edit message.
+enum AutomationEditCode : uint8_t {
+    kAutoEditLearnNew = 10,   // "add new ..."
+    kAutoEditLearnEnd = 11,   // end of learning
+    kAutoEditLearnInput = 20, // "reassign ...", with the row
+    kAutoEditClone = 21,      // with the row
+    kAutoEditRowMoved = 22,   // with the rows
+    kAutoEditSendCC = 30,     // with the row
+    kAutoEditSendAll = 31,
+    kAutoEditDelete = 32, // with the row
+    kAutoEditDeleteAll = 33,
+    kAutoEditCell = 40,    // 0, cursor image, int16 value
+    kAutoEditCaption = 41, // row, length, caption bytes
+};
+
+// The list commands.
+enum AutomationCommand : int {
+    kAutoCmdAddNew = 0,
+    kAutoCmdReassign = 1,
+    kAutoCmdClone = 2,
+    kAutoCmdSendCC = 3,
+    kAutoCmdSendAll = 4,
+    kAutoCmdDelete = 5,
+    kAutoCmdDeleteAll = 6,
+};
+
+// Completes a change of an item's output type (byte 6) from the type of `old`: releases or moves
+// the shared output record and sets the new type's defaults. `row` names "Automation lane %d".
+void Automation_SetItemType(int record, const AutomationItem& old, int row);
+
+// Sets (step 0) or steps one cell of an item. Without `received` the cell under the program's
+// cursor is edited through the column table on show and the edit is sent to the unit. With the
+// cursor image the unit sent, the cell is looked up by its line and column in the item's own
+// column table (the image's item byte and range are not trusted) and nothing is sent. A cell that
+// is not shown, or a record outside the table, changes nothing.
+void Automation_SetCellValue(int record, int step, int value, const AutomationCursor* received = nullptr);
+
+// The list commands on a row; `send` for the user's commands, false when the unit orders them.
+void Automation_Command(int row, int command, bool send);
+
+// Moves a row within the display order and selects it; rows outside the list change nothing.
+void Automation_MoveItem(int fromRow, int toRow);
+
+// Sends one automation edit message for the current instance.
+void Automation_Send(const uint8_t* payload, int length);
