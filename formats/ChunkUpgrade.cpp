@@ -12,6 +12,12 @@ int8_t Clamp8(int value, int lo, int hi) {
     return static_cast<int8_t>(std::clamp(value, lo, hi));
 }
 
+// The byte at pos, 0 outside the buffer.
+int ByteAt(const ChunkView& view, int64_t pos) {
+    const uint8_t* at = view.At(pos);
+    return at ? *at : 0;
+}
+
 } // namespace
 
 void Program_UpgradeParams(InstanceModel& instance, int program) {
@@ -36,4 +42,32 @@ void Program_UpgradeParams(InstanceModel& instance, int program) {
         int8_t* const gate = instance.lanes[program].lane[4];
         for (int s = 0; s < kStepCount; ++s) gate[s] = Clamp8(gate[s] * 16, -47, 80);
     }
+}
+
+int Convert_Bank(InstanceModel& /*instance*/, ChunkBuffer& buffer, int32_t& offset) {
+    const ChunkView view = buffer.View();
+    const int64_t x = offset;
+    int64_t rawStart = -1; // start of a raw bank record, -1 for the chunked forms
+    int version = 0;
+    if (view.TagAt(x).Is("tffp")) {
+        if (view.TagAt(x + 8).Is("bbnk")) {
+            version = ByteAt(view, x + 24);
+        } else {
+            rawStart = x + 8;
+            version = ByteAt(view, rawStart);
+        }
+    } else if (ByteAt(view, x) == 8) {
+        rawStart = x;
+        version = 8;
+    } else if (view.TagAt(x).Is("bbnk")) {
+        version = ByteAt(view, x + 16);
+    } else {
+        return 0;
+    }
+    // A raw bank without a version byte takes that of its first program.
+    if (version == 0 && rawStart >= 0) {
+        version = ByteAt(view, rawStart + 324);
+        if (version < 9) return 0;
+    }
+    return version;
 }

@@ -19,26 +19,6 @@ void FillProgram(InstanceModel& inst, int p, uint8_t seed) {
             inst.lanes[p].lane[l][s] = static_cast<int8_t>(seed + l * 64 + s);
 }
 
-// The parts of a plain program body as the layout gives them: prgp 91, pgnm 48, six lanes.
-std::vector<FixturePart> ProgramParts(uint8_t version = 22) {
-    Bytes params = Filled(kProgramSize, 0, 1);
-    params[0] = version;
-    params[3] = 5;  // Sync
-    params[16] = 1; // Gate lane mode
-    std::vector<FixturePart> parts = {{"prgp", 91, params}, {"pgnm", 48, TextBytes("Hand made", 48)}};
-    for (int l = 0; l < kLaneCount; ++l)
-        parts.push_back({"stp" + std::to_string(l), 64, Filled(64, uint8_t(10 * l))});
-    return parts;
-}
-
-Bytes Compressed(const Bytes& body) {
-    Bytes out(body.size() * 2 + 8);
-    const int n =
-        Lzss_Compress(body.data(), static_cast<int>(body.size()), out.data(), static_cast<int>(out.size()));
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
-
 class ProgramChunkTest : public ::testing::Test {
   protected:
     void SetUp() override {
