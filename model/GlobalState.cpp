@@ -84,7 +84,7 @@ int OctaveNumbering() {
 }
 
 void SetSkinCount(int count) {
-    gSkinCount = count >= 1 ? count : 1;
+    gSkinCount = count > 0 ? count : 0;
 }
 int SkinCount() {
     return gSkinCount;

@@ -45,9 +45,9 @@ InstanceModel*& ClipboardSource();
 // The octave numbering the note names use: the GUI setting when it is 1 or 2, otherwise 0.
 int OctaveNumbering();
 
-// The skin list the value texts and the range of 951 use. The count is 0 until the skin list is
-// known (951 keeps its table range 0..1), then at least 1 (the built-in skin); the name callback
-// may answer nullptr for a skin it does not know.
+// The skin list the value texts and the range of 951 use. The count is 0 while the skin list is
+// not known (951 keeps its table range 0..1); once known it is at least 1, the built-in skin. The
+// name callback may answer nullptr for a skin it does not know.
 void SetSkinCount(int count);
 int SkinCount();
 void SetSkinNameSource(std::function<const char*(int skin)> skinName);

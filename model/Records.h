@@ -150,33 +150,34 @@ struct StepLanes {
 };
 static_assert(sizeof(StepLanes) == 384);
 
-// One condition of a chain variation.
+// One condition of a chain variation. Records start cleared; a fresh chain gets its -1 values
+// when it is initialised.
 struct ChainCondition {
-    int8_t input = -1;   // -1 no condition, 0..14 as list 50 after its "---"
-    int8_t op = 0;       // 0..5 as list 51
-    int8_t valueLo = -1; // values, -1 none; their meaning follows the input
-    int8_t valueMid = -1;
-    int8_t valueHi = -1;
+    int8_t input = 0;   // -1 no condition, 0..14 as list 50 after its "---"
+    int8_t op = 0;      // 0..5 as list 51
+    int8_t valueLo = 0; // values, -1 none; their meaning follows the input
+    int8_t valueMid = 0;
+    int8_t valueHi = 0;
 };
 static_assert(sizeof(ChainCondition) == 5);
 
 // One of the three conditional variations of a chain.
 struct ChainVariation {
-    int8_t sendPatchNum = -1; // -1 none
-    int8_t sendBankNum = -1;  // -1 none
-    int8_t sendVolume = -1;   // -1 none
-    int8_t nextChain = -1;    // as ChainRecord::nextChain
-    int8_t programs[8] = {};  // program sequence, -1 none
+    int8_t sendPatchNum = 0; // -1 none
+    int8_t sendBankNum = 0;  // -1 none
+    int8_t sendVolume = 0;   // -1 none
+    int8_t nextChain = 0;    // as ChainRecord::nextChain
+    int8_t programs[8] = {}; // program sequence, -1 none
     ChainCondition conditions[kConditionCount] = {};
 };
 static_assert(sizeof(ChainVariation) == 22);
 
 // One chain.
 struct ChainRecord {
-    int8_t sendPatchNum = -1;  // -1 none (index 21)
-    int8_t sendBankNum = -1;   // -1 none (index 22)
-    int8_t sendVolume = -1;    // -1 none (index 23)
-    int8_t nextChain = -1;     // -1 "---", 0 caller, 1 caller - 1, 2 caller + 1, 3..18 chains 1..16
+    int8_t sendPatchNum = 0;   // -1 none (index 21)
+    int8_t sendBankNum = 0;    // -1 none (index 22)
+    int8_t sendVolume = 0;     // -1 none (index 23)
+    int8_t nextChain = 0;      // -1 "---", 0 caller, 1 caller - 1, 2 caller + 1, 3..18 chains 1..16
     int8_t programs[8] = {};   // program sequence, -1 none (indices 31..38)
     char name[kNameSize] = {}; // NUL-terminated, at most 47 characters
     ChainVariation variations[kVariationCount] = {};
