@@ -1,5 +1,8 @@
+#include "formats/BankChunk.h"
 #include "formats/LzssDecoder.h"
 #include "formats/LzssEncoder.h"
+#include "model/GlobalState.h"
+#include "model/InstanceOps.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,20 @@ Bytes RecordLikeData(size_t size, unsigned seed) {
     return out;
 }
 
+// The plain body of a freshly initialised drum bank of 128 programs (after the "bbnk" head).
+Bytes FullBankBody() {
+    InitInstanceModels();
+    InstanceModel& inst = CurrentInstance();
+    inst.bank.bytes[kBankOperationMode] = 3;
+    inst.opMode = 3;
+    Bank_Initialize(inst, 0, 1);
+    inst.bank.bytes[kBankNumPrograms] = 120;
+    static ChunkBuffer buffer;
+    buffer.Reset();
+    Bank_GetChunk(inst, buffer, false);
+    return Bytes(buffer.data + 8, buffer.data + buffer.size);
+}
+
 Bytes RandomBytes(size_t size, unsigned seed) {
     std::mt19937 rng(seed);
     Bytes out(size);
@@ -141,6 +158,7 @@ TEST(Lzss, RoundTripsEveryInputAndStaysWithinLiteralCost) {
         {"256 distinct bytes", Distinct(256)},
         {"257 distinct bytes", Distinct(257)},
         {"record-like body", RecordLikeData(79782, 7)},
+        {"full bank body", FullBankBody()},
         {"random bytes", RandomBytes(5000, 11)},
     };
     for (const auto& c : cases) {
