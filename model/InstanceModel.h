@@ -100,8 +100,8 @@ struct InstanceModel {
     const ChainVariation* VariationInEffectRecord() const;
 };
 
-// Initialises one record, once per instance at start-up, in instance order. The first call of a
-// round (and every ninth after it) also resets the global records.
+// Initialises one record, once per instance at start-up, in instance order: the calls number the
+// records 0 to 7 in turn, and the first of every eight also resets the global records.
 void InstanceModel_Init(InstanceModel& instance);
 
 // Start-up of the model: initialises all eight records in order (a new round) and makes
