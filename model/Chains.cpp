@@ -54,7 +54,7 @@ static_assert(offsetof(ChainVariation, conditions) == kChainSettingsSize);
 ChainVariation FreshVariation() {
     ChainVariation variation;
     FillSettings(Settings(variation));
-    for (ChainCondition& condition : variation.conditions) condition = ChainCondition{};
+    for (ChainCondition& condition : variation.conditions) condition = ChainCondition{-1, 0, -1, -1, -1};
     return variation;
 }
 
