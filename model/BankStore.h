@@ -7,7 +7,7 @@
 #include "model/InstanceModel.h"
 
 class BankStore {
-public:
+  public:
     virtual ~BankStore() = default;
 
     // Empties the state buffer and writes the instance's bank into it as a bank chunk. False when

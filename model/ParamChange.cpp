@@ -37,7 +37,6 @@ constexpr int kParamDrumLaneSelected = 86;
 constexpr int kParamFirstFixedKey = 86;
 constexpr int kParamLastFixedKey = 90;
 constexpr int kParamChuckStrumValue = 90;
-constexpr int kParamDrumLaneSolo = 91;
 constexpr int kParamFirstDrumLaneBlock = 94;
 constexpr int kParamLastDrumLaneBlock = 191;
 constexpr int kParamDrumActive = 99;
@@ -47,7 +46,6 @@ constexpr int kDrumNoteCount = 5;
 constexpr int kLastSystemRefreshed = 722;
 constexpr int kGateLane = 4;
 constexpr int kKeySelectLane = 2;
-constexpr int kSystemInstance = 0;
 
 BankStash gStash;
 
@@ -323,11 +321,7 @@ void ApplyConditionOperator(InstanceModel& instance, int index, int, int) {
 
 // With the link on, the unit chooses the instance.
 void ApplyInstance(InstanceModel& instance, int, int, int flags) {
-    if (!Link().IsOff()) return;
-    SystemSettings& system = SystemSettingsBlock();
-    system.element[kSystemInstance] =
-        IntAsWord(std::clamp(WordAsInt(system.element[kSystemInstance]), 0, kInstanceCount - 1));
-    SelectCurrentInstance(instance, flags);
+    if (Link().IsOff()) SelectCurrentInstance(instance, flags); // which limits "Instance" to 0..7
 }
 
 void ApplyMaxPrograms(InstanceModel&, int, int maxPrograms, int) {

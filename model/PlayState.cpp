@@ -251,6 +251,8 @@ void UpdatePlayTiming(InstanceModel& instance) {
         static_cast<float>(ToleranceBeats(instance.Bank(kBankInQuantTolerance), sync));
 }
 
+// The engine's start delay, its unset-position mark and its sample offset are not kept here, so the
+// sample offset of the step is not computed.
 void SetStepPosition(InstanceModel& instance, int runState, int /*sampleOffset*/) {
     if (runState == 1 || runState == 3) {
         instance.stepPosition = 0;
