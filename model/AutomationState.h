@@ -43,7 +43,7 @@ struct AutomationCursor {
 static_assert(sizeof(AutomationCursor) == 10);
 
 template <typename T, size_t N>
-constexpr std::array<T, N> FilledArray(T value) {
+constexpr std::array<T, N> FilledTable(T value) {
     std::array<T, N> a{};
     a.fill(value);
     return a;
@@ -54,15 +54,15 @@ struct AutomationState {
     AutomationItem items[kAutomationItemMax] = {};
     int16_t itemCount = 0; // listed items, 0..128
     std::array<int16_t, kAutomationItemMax> displayOrder =
-        FilledArray<int16_t, kAutomationItemMax>(-1); // record of each row
+        FilledTable<int16_t, kAutomationItemMax>(-1); // record of each row
     std::array<int16_t, kAutomationInputHeads> inputHeads =
-        FilledArray<int16_t, kAutomationInputHeads>(-1); // input types 0..5
+        FilledTable<int16_t, kAutomationInputHeads>(-1); // input types 0..5
     std::array<int16_t, kMetaChainInputHeads> metaChainHeads =
-        FilledArray<int16_t, kMetaChainInputHeads>(-1); // input type 6
+        FilledTable<int16_t, kMetaChainInputHeads>(-1); // input type 6
     AutomationOutput outputs[kAutomationOutputMax] = {};
     int16_t outputCount = 0; // output records in use
     std::array<int16_t, kAutomationOutputHeads> outputHeads =
-        FilledArray<int16_t, kAutomationOutputHeads>(-1); // by output number
+        FilledTable<int16_t, kAutomationOutputHeads>(-1); // by output number
     uint8_t valueMarks[kAutomationItemMax] =
         {}; // per record: value reported by the unit, counted down per tick
     AutomationColumn columns[kAutomationCells] = {}; // index line * 12 + column
