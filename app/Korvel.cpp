@@ -1,0 +1,599 @@
+#include "app/Korvel.h"
+
+#include "app/SkinTable.h"
+#include "formats/BankChunk.h"
+#include "formats/ChunkBankStore.h"
+#include "formats/ProgramChunk.h"
+#include "framework/IGraphics.h"
+#include "link/LinkCommand.h"
+#include "link/UnitLink.h"
+#include "model/AutomationState.h"
+#include "model/BankStore.h"
+#include "model/Chains.h"
+#include "model/GlobalState.h"
+#include "model/InstanceOps.h"
+#include "model/LinkHooks.h"
+#include "model/ParamAccess.h"
+#include "model/ParamChange.h"
+#include "model/ParamTable.h"
+#include "model/ParamText.h"
+#include "model/PlayState.h"
+#include "model/ProgramOps.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+// Sections:
+//   tables
+//   construction and the start banks
+//   editor
+//   parameter interface
+//   state chunks, programs and the GUI size
+//   control callbacks
+
+namespace {
+
+// ---- tables
+
+constexpr int kTextSize = 64; // buffer of one value text or name
+
+constexpr int kParamMidiOutChannel = 2;
+constexpr int kParamArpState = 5;
+constexpr int kParamOperationMode = 6;
+constexpr int kParamSelectedLane = 9;
+constexpr int kParamCurrentChain = 11;
+constexpr int kParamFirstSeqSlot = 31; // 'ChainProg_01' .. 'ChainProg_08'
+constexpr int kParamLastSeqSlot = 38;
+constexpr int kParamPageLock = 60;
+constexpr int kParamPatternPage = 61;
+constexpr int kParamFltPitchBend = 74;
+
+const char* const kParamGroupNames[] = {
+    "0. not used", "1. bank level", "2. program level", "3. chains",    "4. STEP TYPE",     "5. KEY SELECT",
+    "6. OCTAVE",   "7. SCALE STEP", "8. VELOCÌTY",      "9. GATE STEP", "A. CC dummy VST3",
+};
+constexpr int kParamGroupCount = int(std::size(kParamGroupNames));
+
+// The group of each step lane, lanes 0 to 5.
+constexpr int kLaneGroups[kLaneCount] = {7, 6, 5, 4, 9, 8};
+
+// The parameters whose change moves others.
+constexpr int kParamsWithDependents[] = {6, 7, 8, 10, 11, 13, 31, 32, 33, 34, 35, 36, 37, 38};
+
+// The GUI size GetGuiWidth and GetGuiHeight give for a GUI-scale index; any other index 964 x 671.
+struct GuiSize {
+    int index;
+    int width;
+    int height;
+};
+constexpr GuiSize kGuiSizes[] = {
+    {-2, 482, 335},  {-1, 723, 503},  {1, 1205, 838},  {2, 1446, 1006},
+    {3, 1687, 1174}, {4, 1928, 1342}, {5, 2410, 1677}, {6, 2892, 2013},
+};
+
+GuiSize GuiSizeOf(int index) {
+    for (const GuiSize& size : kGuiSizes)
+        if (size.index == index) return size;
+    return {0, Korvel::kDesignWidth, Korvel::kDesignHeight};
+}
+
+bool IsParamIndex(int param) {
+    return param >= 0 && param < kParamCount;
+}
+
+std::string BoundedText(const char* text, size_t size) {
+    return std::string(text, strnlen(text, size));
+}
+
+std::unique_ptr<SkinTable> gSkins; // made by the first editor open
+
+} // namespace
+
+SkinTable* GuiSkins() {
+    return gSkins.get();
+}
+
+// ---- construction and the start banks
+
+Korvel::Korvel(UnitLink& link, LinkClock& clock)
+    : IPlugCTRL(link, clock), view_(std::make_unique<EditorView>(*this)) {
+    classDataSize_ = int32_t(sizeof(Korvel));
+    stateBuffer_.Reset();
+    for (int i = 0; i < kInstanceCount; ++i) GetInstance(i)->mainObject = this;
+    InitInstanceModels();
+    Automation_ResetTables();
+
+    InstallEditorHooks(view_.get());
+    InstallLinkHooks(&link);
+    InstallChunkBankStore();
+    for (int i = 0; i < kInstanceCount; ++i) Bank_Initialize(*GetInstance(i), 0, 1);
+    LoadStartBanks();
+}
+
+Korvel::~Korvel() {
+    InstallEditorHooks(nullptr);
+    InstallLinkHooks(nullptr);
+    for (int i = 0; i < kInstanceCount; ++i) GetInstance(i)->mainObject = nullptr;
+}
+
+void Korvel::SetEditorView(std::unique_ptr<EditorView> view) {
+    if (!view) return;
+    view_ = std::move(view);
+    InstallEditorHooks(view_.get());
+}
+
+InstanceModel& Korvel::Current() const {
+    return CurrentInstance();
+}
+
+// The factory bank of instance 0's operation mode goes into instance 0, then into the other
+// seven, each on its own MIDI output channel with play and page settings cleared; the system
+// settings take their defaults. While no factory bank is available, instance 0 keeps its
+// initialised bank as an arpeggiator bank.
+void Korvel::LoadStartBanks() {
+    InstanceModel& first = *GetInstance(0);
+    if (!Banks().LoadFactoryBank(first, kBankLoadAll))
+        SetParamValue(first, kParamOperationMode, first.currentProgram, 1, true);
+    for (int n = 1; n < kInstanceCount; ++n) {
+        InstanceModel& instance = *GetInstance(n);
+        Bank_CopyFrom(instance, first);
+        const int program = instance.currentProgram;
+        const struct {
+            int param;
+            int value;
+        } kSpread[] = {{54, 0}, {kParamPageLock, 0}, {kParamArpState, 0}, {kParamMidiOutChannel, n}};
+        for (const auto& entry : kSpread) SetParamValue(instance, entry.param, program, entry.value, true);
+        ApplyParamChange(instance, kParamMidiOutChannel, 0);
+        for (const int param : {kParamFltPitchBend, 75, 76, 78, 14})
+            SetParamValue(instance, param, program, 0, true);
+        SystemSettingsBlock().element[3] = IntAsWord(0); // SoloMode
+    }
+    for (int param = kFirstSystemParam; param <= kLastSystemParam; ++param) {
+        const ParamInfo_t& row = GetParamDefStatic(param);
+        if (row.max > 0) SetParamValue(first, param, first.currentProgram, row.def, true);
+    }
+}
+
+// ---- editor
+
+void Korvel::OpenEditor(PlatformWindow* /*parent*/) {
+    if (!HasEditor()) return;
+    if (!gSkins) {
+        gSkins = std::make_unique<SkinTable>();
+        gSkins->SetProgramFolder(ExecutableFolder());
+    }
+    if (!GetGraphics()) {
+        std::unique_ptr<IGraphics> graphics =
+            makeGraphics ? makeGraphics(*this, kDesignWidth, kDesignHeight)
+                         : std::make_unique<IGraphics>(this, kDesignWidth, kDesignHeight);
+        graphics->framesPerSecond = 60;
+        AttachGui(std::move(graphics));
+        IGraphics& g = *GetGraphics();
+        if (gSkins->guiOpenCount == 0) g.InstallGuiFonts();
+        ++gSkins->guiOpenCount;
+        view_->BuildControls(g);
+        view_->SelectBlock(2, false);
+        LayoutControls();
+        guiOpen_ = true;
+        g.BeginBatch();
+        view_->DirtyPanels();
+        g.EndBatch();
+        DirtyAllVisibleControls();
+    }
+    GetGraphics()->drawingEnabled = true;
+    InstanceModel& current = Current();
+    const int page = GetParamValue(current, kParamPatternPage, current.currentProgram, true);
+    if (page > 0) Page_Select(current, page, 0);
+    if (current.playingChain >= 0) {
+        Editor().SetProgSeqPosition(current.instanceNumber, current.seqPosition);
+        current.shownSeqPosition = current.seqPosition;
+    }
+    Editor().RefreshProgramView(current.instanceNumber);
+}
+
+void Korvel::OnEditorClosing() {
+    if (IGraphics* graphics = GetGraphics()) graphics->drawingEnabled = false;
+}
+
+void Korvel::CloseEditor() {
+    IGraphics* graphics = GetGraphics();
+    if (!graphics || !gSkins) return;
+    if (gSkins->guiOpenCount > 0) --gSkins->guiOpenCount;
+    if (gSkins->guiOpenCount == 0) graphics->RemoveGuiFonts();
+}
+
+void Korvel::LayoutControls() {
+    view_->LayoutPass();
+}
+
+void Korvel::DirtyAllVisibleControls() {
+    IGraphics* graphics = GetGraphics();
+    if (!IsGuiOpen() || !graphics) return;
+    graphics->BeginBatch();
+    for (int i = 0; i < graphics->NControls(); ++i) {
+        IControl* control = graphics->GetControl(i);
+        if (control && control->visible) control->MarkDirty();
+    }
+    graphics->EndBatch();
+}
+
+// ---- parameter interface
+
+int Korvel::GetParamInt(int param) {
+    if (!IsParamIndex(param)) return 0;
+    const InstanceModel& current = Current();
+    return GetParamValue(current, param, current.currentProgram, !IsPolyphonicParam(current, param));
+}
+
+float Korvel::GetParamNormalized(int param) {
+    if (!IsParamIndex(param)) return 0.0f;
+    const InstanceModel& current = Current();
+    const ParamInfo_t row = GetParamDef(current, param);
+    if (IsPolyphonicParam(current, param))
+        return float(GetParamValue(current, param, current.currentProgram, false)) / 128.0f;
+    if (row.max <= 0) return 0.0f;
+    const int value = GetParamValue(current, param, current.currentProgram, true);
+    return float(value - row.min) / float(row.max - row.min + 1);
+}
+
+int Korvel::ParamValueFromText(int param, const char* text) {
+    if (!IsParamIndex(param) || !text) return 0;
+    return ParamTextToValue(Current(), param, text);
+}
+
+std::string Korvel::GetParamValueText(int param) {
+    if (!IsParamIndex(param)) return {};
+    char text[kTextSize] = {};
+    ParamValueToText(Current(), param, text, sizeof text, false);
+    return text;
+}
+
+std::string Korvel::GetParamValueTextAt(int param, int value) {
+    if (!IsParamIndex(param)) return {};
+    const InstanceModel& current = Current();
+    char text[kTextSize] = {};
+    if (IsPolyphonicParam(current, param))
+        FormatParamValueSet(current, param, text, sizeof text, value, false);
+    else
+        FormatParamValue(current, param, text, sizeof text, value, false);
+    return text;
+}
+
+std::string Korvel::GetParamLabel(int param) {
+    if (!IsParamIndex(param)) return {};
+    const ParamInfo_t row = GetParamDef(Current(), param);
+    return BoundedText(row.unit, sizeof row.unit);
+}
+
+std::string Korvel::GetParamDisplayName(int param) {
+    if (!IsParamIndex(param)) return {};
+    char text[kTextSize] = {};
+    GetParamName(Current(), param, text, sizeof text);
+    return text;
+}
+
+ParamInfoOut Korvel::GetParamInfo(int param) {
+    if (!IsParamIndex(param)) return {};
+    const ParamInfo_t row = GetParamDef(Current(), param);
+    return {row.min, row.max, row.def, GetParamDisplayName(param), GetParamLabel(param)};
+}
+
+bool Korvel::HasParamRange(int param) {
+    return IsParamIndex(param) && GetParamDef(Current(), param).max > 0;
+}
+
+int Korvel::GetParamValueCount(int param) {
+    if (!IsParamIndex(param)) return 0;
+    const ParamInfo_t row = GetParamDef(Current(), param);
+    return row.max < row.min ? 0 : row.max - row.min + 1;
+}
+
+bool Korvel::HasValueList(int param) {
+    return IsParamIndex(param) && GetParamDef(Current(), param).valueList != 0;
+}
+
+bool Korvel::IsSwitchParam(int param) {
+    return IsParamIndex(param) && GetParamDef(Current(), param).valueList == 2;
+}
+
+bool Korvel::IsNoteParam(int param) {
+    return IsParamIndex(param) && GetParamDef(Current(), param).valueList == kListNoteName;
+}
+
+bool Korvel::IsParamAutomatable(int param) {
+    if (param <= 0 || param == 39 || param >= kDependentParamLimit) return false;
+    const ParamInfo_t row = GetParamDef(Current(), param);
+    return row.name[0] != '\0' && row.storage >= 1;
+}
+
+bool Korvel::IsParamNamed(int param) {
+    return param >= 0 && param <= kLastLaneParam && GetParamDef(Current(), param).name[0] != '\0';
+}
+
+bool Korvel::HasDependentParams(int param) {
+    return std::ranges::find(kParamsWithDependents, param) != std::end(kParamsWithDependents);
+}
+
+std::span<const int16_t> Korvel::GetDependentParams(int param) {
+    if (!HasDependentParams(param)) return {};
+    size_t count = 0;
+    for (int index = 0; index < kDependentParamLimit; ++index)
+        if (index != param && IsParamAutomatable(index)) dependentParams_[count++] = int16_t(index);
+    return std::span<const int16_t>(dependentParams_.data(), count);
+}
+
+int Korvel::GetParamGroup(int param) {
+    if (param < 0 || param >= kDependentParamLimit) return 0;
+    if (param > kLastLaneParam) return 10;
+    if (IsLaneParam(param)) return kLaneGroups[LaneOfParam(param)];
+    if (param == 8) return 1;
+    if (param == 11 || param == 12 || param == 13 || param == 18 || param == 19) return 3;
+    switch (GetParamDef(Current(), param).storage) {
+    case kStoreProgram: return 2;
+    case kStoreChain: return 3;
+    default: return 1;
+    }
+}
+
+const char* Korvel::GetParamGroupName(int group) {
+    return group >= 0 && group < kParamGroupCount ? kParamGroupNames[group] : kParamGroupNames[0];
+}
+
+int Korvel::GetParamGroupCount() {
+    return kParamGroupCount;
+}
+
+bool Korvel::SetParam(int param, int value) {
+    if (!IsParamIndex(param)) return false;
+    InstanceModel& current = Current();
+    const bool changed =
+        SetParamValue(current, param, current.currentProgram, value, !IsPolyphonicParam(current, param));
+    ApplyParamChange(current, param, kChangeRefresh);
+    return changed;
+}
+
+bool Korvel::SetParamOrToggleBit(int param, int value) {
+    if (!IsParamIndex(param)) return false;
+    InstanceModel& current = Current();
+    const int32_t before = GetParamValue(current, param, current.currentProgram, false);
+    ToggleStepValue(current, param, value);
+    ApplyParamChange(current, param, kChangeRefresh);
+    return GetParamValue(current, param, current.currentProgram, false) != before;
+}
+
+bool Korvel::SetParamNormalized(int param, float x) {
+    if (!IsParamIndex(param) || !std::isfinite(x)) return false;
+    InstanceModel& current = Current();
+    const ParamInfo_t row = GetParamDef(current, param);
+    const bool polyphonic = IsPolyphonicParam(current, param);
+    const int low = polyphonic && row.kind == kKindBitSet ? 0 : row.min;
+    const int high = polyphonic && row.kind == kKindBitSet ? 127 : row.max;
+    if (high < low) return false;
+    // x = 1.0 would land one past the range; the top value takes it.
+    const double scaled = std::floor(double(high - low + 1) * std::clamp(double(x), 0.0, 1.0));
+    const int value = std::min(low + int(scaled), high);
+    if (!SetParamValue(current, param, current.currentProgram, value, !polyphonic)) return false;
+    ApplyParamChange(current, param, kChangeRefresh);
+    return true;
+}
+
+bool Korvel::SetParamFromText(int param, const char* text) {
+    if (!IsParamIndex(param) || !text) return false;
+    InstanceModel& current = Current();
+    const int32_t value = ParamTextToValue(current, param, text);
+    const bool changed = SetParamValue(current, param, current.currentProgram, value, false);
+    ApplyParamChange(current, param, kChangeRefresh);
+    return changed;
+}
+
+// ---- state chunks, programs and the GUI size
+
+std::span<const uint8_t> Korvel::GetStateChunk(bool isBank) {
+    InstanceModel& current = Current();
+    stateBuffer_.Reset();
+    if (isBank)
+        Bank_GetChunk(current, stateBuffer_, true);
+    else
+        Program_GetChunk(current, stateBuffer_, current.currentProgram, true);
+    return std::span<const uint8_t>(stateBuffer_.data, size_t(stateBuffer_.size));
+}
+
+namespace {
+
+// Reads the state buffer into the instance as a bank or into its current program.
+void ReadStateChunk(bool isBank, InstanceModel& instance, ChunkBuffer& buffer, int refresh,
+                    ResultText& result) {
+    result.Clear();
+    if (isBank)
+        Bank_SetChunk(instance, buffer, 0, kBankLoadAll, refresh, result);
+    else
+        Program_SetChunk(instance, buffer, instance.currentProgram, 0, refresh, result);
+}
+
+} // namespace
+
+bool Korvel::SetStateChunk(bool isBank, std::span<const uint8_t> chunk) {
+    if (chunk.size() < size_t(kChunkHeadSize) || chunk.size() > size_t(kChunkCapacity)) return true;
+    const ChunkTag head = ChunkView(chunk.data(), int32_t(chunk.size())).TagAt(0);
+    const bool kindMatches = isBank ? head.Is("bbnk") : head.Is("prog") || head.Is("prgc");
+    if (!kindMatches || uint64_t(head.length) + kChunkHeadSize != chunk.size()) return true;
+
+    stateBuffer_.Reset();
+    stateBuffer_.AppendBytes(chunk.data(), int32_t(chunk.size()));
+
+    // A reader that fails leaves what it copied so far, so the chunk is first read into a copy
+    // that stands for no instance; only a chunk that reads without error reaches the model.
+    InstanceModel& current = Current();
+    ResultText result;
+    {
+        auto trial = std::make_unique<InstanceModel>(current);
+        trial->instanceNumber = -1;
+        const SystemSettings system = SystemSettingsBlock();
+        ReadStateChunk(isBank, *trial, stateBuffer_, 0, result);
+        SystemSettingsBlock() = system;
+        if (!result.Empty()) return true;
+    }
+    ReadStateChunk(isBank, current, stateBuffer_, 1, result);
+    return !result.Empty();
+}
+
+int Korvel::GetCurrentProgram() {
+    return Current().currentProgram;
+}
+
+std::string Korvel::GetProgramName(int program) {
+    if (program < 0 || program >= kProgramCount) return {};
+    return BoundedText(Current().programNames[program], kNameSize);
+}
+
+std::string Korvel::GetInstanceStatusText() {
+    return BoundedText(Current().infoTexts[6], sizeof Current().infoTexts[6]);
+}
+
+void Korvel::SelectProgram(int program) {
+    Program_Select(Current(), program, kChangeRefresh);
+}
+
+void Korvel::SetProgramName(int program, const char* text) {
+    if (text) Program_SetName(Current(), program, text);
+}
+
+int Korvel::GetMidiOutChannel() {
+    return GetParamInt(kParamMidiOutChannel);
+}
+
+bool Korvel::PassesPitchBend() {
+    return GetParamInt(kParamFltPitchBend) == 1;
+}
+
+bool Korvel::IsClockRunning() {
+    return Current().runState == 1;
+}
+
+uint8_t Korvel::GetEngineStateByte() {
+    return Current().engineMarks;
+}
+
+int Korvel::GetGuiWidth() {
+    return GuiSizeOf(GuiSettingsBlock().guiScaleIndex).width;
+}
+
+int Korvel::GetGuiHeight() {
+    return GuiSizeOf(GuiSettingsBlock().guiScaleIndex).height;
+}
+
+int Korvel::ResetTransport() {
+    InstanceModel& current = Current();
+    current.position.chainPosition = 0;
+    current.position.chainStart = 0;
+    current.lastPlayingStep = 0;
+    current.playingStep = -1;
+    current.seqPosition = -1;
+    if (current.playingChain != GetParamValue(current, kParamCurrentChain, current.currentProgram, true))
+        current.chainSwitchPending = 1;
+    return current.playingChain;
+}
+
+// ---- control callbacks
+
+int Korvel::GetParamForControl(int param, int instance, bool* isNeutral, int* valueCount) {
+    if (isNeutral) *isNeutral = false;
+    if (valueCount) *valueCount = 0;
+    const InstanceModel* record = instance == -1 ? &Current() : GetInstance(instance);
+    if (!record || !IsParamIndex(param)) return 0;
+    const int value = GetParamValue(*record, param, record->currentProgram, true);
+    const ParamInfo_t row = GetParamDef(*record, param);
+    if (isNeutral) {
+        bool neutral = value == row.neutral;
+        if (neutral && row.kind == kKindBitSet) {
+            const int bits = std::min(7, row.max - row.min + 1);
+            const uint32_t mask = bits > 0 ? (1u << bits) - 1u : 0u;
+            const auto raw = uint32_t(GetParamValue(*record, param, record->currentProgram, false));
+            neutral = std::popcount(raw & mask) <= 1;
+        }
+        *isNeutral = neutral;
+    }
+    if (valueCount) *valueCount = row.max - row.min + 1;
+    return value;
+}
+
+void Korvel::OnParamControlClick(int param) {
+    InstanceModel& current = Current();
+    const int program = current.currentProgram;
+    if (param >= kParamFirstSeqSlot && param <= kParamLastSeqSlot) {
+        const int slotProgram = GetParamValue(current, param, program, true);
+        if (slotProgram < 0) return;
+        const int arpState = GetParamValue(current, kParamArpState, program, true);
+        const bool stopped = current.transportRunning != 1 && current.runState == 0;
+        if (stopped || arpState == 0 || arpState == 2 || arpState == 3) {
+            Program_Select(current, slotProgram, kChangeRefresh | kChangeSend);
+        } else if (GetParamValue(current, kParamPageLock, program, true) == 1) {
+            Program_Select(current, slotProgram, kChangeRefresh | kChangeSend);
+            current.seqPosition = int8_t(param - kParamFirstSeqSlot);
+            Editor().SetProgSeqPosition(current.instanceNumber, current.seqPosition);
+            current.shownSeqPosition = current.seqPosition;
+        }
+        return;
+    }
+    if (!IsLaneParam(param)) return;
+    const int step = StepOfParam(param);
+    const int lane = LaneOfParam(param);
+    current.selectedStep = int8_t(step);
+    if (!IsGuiOpen()) return;
+    if (lane != GetParamValue(current, kParamSelectedLane, program, true)) {
+        Editor().SelectLane(current.instanceNumber, lane);
+        SetParamValue(current, kParamSelectedLane, program, lane, true);
+        Link().SendParamToUnit(current.instanceNumber, kParamSelectedLane);
+    } else {
+        view_->DropStepHighlight(lane);
+    }
+    view_->SetSelectedStep(lane, step);
+    const uint8_t payload[2] = {uint8_t(current.selectedStep), uint8_t(current.shownPage)};
+    SendLinkMessage(kCmdStepSelect, current.instanceNumber, payload);
+    Editor().RefreshStepLanes();
+}
+
+void Korvel::ApplyEditedName(int type, const char* text) {
+    if (!text) return;
+    InstanceModel& current = Current();
+    const auto instance = uint8_t(current.instanceNumber);
+    switch (type) {
+    case kEditProgramName: {
+        const int program = current.currentProgram;
+        const bool hasProgram = program >= 0 && program < kProgramCount;
+        if (hasProgram) Program_SetName(current, program, text);
+        GetLink().SendLinkText(kCmdProgramName, instance, hasProgram ? current.programNames[program] : "",
+                               kNameSize);
+        break;
+    }
+    case kEditChainName: {
+        const int chain = current.ChainInEffect();
+        const bool hasChain = chain >= 0;
+        if (hasChain) Chain_SetName(current, chain, text);
+        GetLink().SendLinkText(kCmdChainName, instance,
+                               hasChain ? current.chains[chain].name : "- no chain -", kNameSize);
+        break;
+    }
+    case kEditMetaChainName:
+        MetaChain_SetName(MetaChains().current, text);
+        Link_SendMetaChainName();
+        break;
+    case kEditInstanceName: {
+        char* name = InstanceNameTable().names[instance];
+        std::snprintf(name, kInstanceNameSize, "%s", text);
+        GetLink().SendLinkText(kCmdInstanceName, instance, name, kInstanceNameSize);
+        break;
+    }
+    default: break;
+    }
+}
+
+void Korvel::SwapStepsCmd(int stepA, int stepB) {
+    InstanceModel& current = Current();
+    Program_SwapSteps(current, stepA, stepB, kChangeRefresh);
+    const uint8_t payload[4] = {10, uint8_t(current.currentProgram), uint8_t(stepB), uint8_t(stepA)};
+    SendLinkMessage(kCmdSwapSteps, current.instanceNumber, payload);
+}
