@@ -16,6 +16,7 @@ bool IControl::KeyDown(int, int, KeyCode) {
 void IControl::MouseEnter(int, int, IMouseMods*) {}
 void IControl::MouseLeave() {}
 void IControl::TextEntered(const char*) {}
+void IControl::TextEntryCancelled() {}
 void IControl::Relayout() {}
 
 void IControl::SetShown(bool shown, bool force) {

@@ -27,6 +27,8 @@ class IControl {
     // Draws the control into the graphics' back buffer.
     virtual bool Paint(IGraphics* graphics) = 0;
     virtual void TextEntered(const char* text);
+    // The text entry opened for the control was closed without a text.
+    virtual void TextEntryCancelled();
     virtual void SetShown(bool shown, bool force);
     virtual void SetGreyed(bool greyed);
     virtual bool HitTest(int x, int y);

@@ -458,3 +458,35 @@ bool IGraphics::RemoveFontFile(const std::string&) {
 bool IGraphics::IsFontInstalled(const std::string&) {
     return false;
 }
+int IGraphics::ListFilesMatching(const char*, char (*)[64], int) {
+    return 0;
+}
+void IGraphics::CancelTextEntry() {}
+void IGraphics::ResizeGraphicsWindow(int width, int height) {
+    if (width != width_ || height != height_) SetSize(width, height);
+}
+int IGraphics::ShowMessageBox(const char*, const char*, int) {
+    return 0;
+}
+PopupMenu* IGraphics::ShowPopupMenu(PopupMenu*, const IRECT*) {
+    return nullptr;
+}
+void IGraphics::OpenTextEntry(IControl*, const ITextStyle*, const IRECT*, const char*) {}
+void IGraphics::GetHostPath(std::string& path) {
+    path = ExecutableFolder();
+}
+void IGraphics::GetDesktopPath(std::string& path) {
+    path.clear();
+}
+void IGraphics::GetAppDataPath(std::string& path, bool) {
+    path.clear();
+}
+void IGraphics::GetUserAppDataPath(std::string& path) {
+    GetAppDataPath(path, false);
+}
+void IGraphics::PromptForFilePath(std::string& path, int, std::string&, const char*) {
+    path.clear();
+}
+bool IGraphics::OpenWebLink(const char*, const char*, const char*, const char*) {
+    return false;
+}

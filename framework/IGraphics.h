@@ -14,6 +14,7 @@
 
 class IPlugBase;
 class PlatformWindow;
+struct PopupMenu;
 
 class IGraphics {
   public:
@@ -95,6 +96,29 @@ class IGraphics {
     virtual bool AddFontFile(const std::string& path);
     virtual bool RemoveFontFile(const std::string& path);
     virtual bool IsFontInstalled(const std::string& face);
+    // The names of the plain files matching a folder plus a name pattern ("*.ini"), into
+    // `capacity` slots of 64 characters; how many were written.
+    virtual int ListFilesMatching(const char* pattern, char (*names)[64], int capacity);
+    virtual void CancelTextEntry();
+    // New pixel size for the graphics and its window; nothing when the size is the same.
+    virtual void ResizeGraphicsWindow(int width, int height);
+    // Type and answer as in platform/PlatformDialogs.h; 0 without a window side.
+    virtual int ShowMessageBox(const char* text, const char* caption, int type);
+    // The menu of the tree holding the chosen entry (its chosen index set), or none.
+    virtual PopupMenu* ShowPopupMenu(PopupMenu* menu, const IRECT* rect);
+    // A text entry over the rectangle for the control, which gets TextEntered or
+    // TextEntryCancelled when it closes.
+    virtual void OpenTextEntry(IControl* control, const ITextStyle* style, const IRECT* rect,
+                               const char* text);
+    // Folders, ending with '/'.
+    virtual void GetHostPath(std::string& path);
+    virtual void GetDesktopPath(std::string& path);
+    virtual void GetAppDataPath(std::string& path, bool common);
+    virtual void GetUserAppDataPath(std::string& path);
+    // Mode 1 save, else open; the path becomes the chosen file, or empty when cancelled.
+    virtual void PromptForFilePath(std::string& path, int mode, std::string& folder, const char* extensions);
+    virtual bool OpenWebLink(const char* link, const char* caption, const char* question,
+                             const char* errorText);
 
     bool drawingEnabled = false; // set while the editor is open; no pass draws without it
     IPlugBase* plug;             // the main object

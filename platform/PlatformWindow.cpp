@@ -6,6 +6,8 @@ PlatformWindow::PlatformWindow(std::unique_ptr<WindowBackend> backend) : backend
 
 PlatformWindow::~PlatformWindow() {
     backend_->StopTimer();
+    backend_->StopDeviceWatch();
+    backend_->CloseTextEntry();
     backend_->CloseWindow();
     backend_->events = nullptr;
 }
@@ -46,6 +48,51 @@ std::string PlatformWindow::ProgramFolder() const {
 std::string PlatformWindow::FontsFolder() const {
     return backend_->FontsFolder();
 }
+std::string PlatformWindow::DesktopFolder() const {
+    return backend_->DesktopFolder();
+}
 int PlatformWindow::ClockStamp() const {
     return backend_->ClockStamp();
+}
+void PlatformWindow::TakeFocus() {
+    backend_->TakeFocus();
+}
+bool PlatformWindow::PointerPosition(int& x, int& y) const {
+    return backend_->PointerPosition(x, y);
+}
+int PlatformWindow::ShowPopupMenu(const PlatformMenu& menu, int x, int y) {
+    return backend_->ShowPopupMenu(menu, x, y);
+}
+bool PlatformWindow::OpenTextEntry(const TextEntryRequest& request) {
+    return backend_->OpenTextEntry(request);
+}
+bool PlatformWindow::HasTextEntry() const {
+    return backend_->HasTextEntry();
+}
+std::string PlatformWindow::TextEntryText() const {
+    return backend_->TextEntryText();
+}
+void PlatformWindow::CloseTextEntry() {
+    backend_->CloseTextEntry();
+}
+bool PlatformWindow::ChooseFile(const FileDialogRequest& request, std::string& path) {
+    return backend_->ChooseFile(request, path);
+}
+int PlatformWindow::ShowMessageBox(const std::string& text, const std::string& caption, int type) {
+    return backend_->ShowMessageBox(text, caption, type);
+}
+bool PlatformWindow::NetworkAvailable() const {
+    return backend_->NetworkAvailable();
+}
+bool PlatformWindow::OpenLink(const std::string& link) {
+    return backend_->OpenLink(link);
+}
+bool PlatformWindow::AddFontFile(const std::string& path) {
+    return backend_->AddFontFile(path);
+}
+bool PlatformWindow::WatchUsbDevice(const std::string& vendorId, const std::string& productId) {
+    return backend_->WatchUsbDevice(vendorId, productId);
+}
+void PlatformWindow::StopDeviceWatch() {
+    backend_->StopDeviceWatch();
 }

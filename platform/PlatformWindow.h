@@ -29,7 +29,23 @@ class PlatformWindow {
     float DpiScale() const;
     std::string ProgramFolder() const;
     std::string FontsFolder() const;
+    std::string DesktopFolder() const;
     int ClockStamp() const;
+
+    void TakeFocus();
+    bool PointerPosition(int& x, int& y) const;
+    int ShowPopupMenu(const PlatformMenu& menu, int x, int y);
+    bool OpenTextEntry(const TextEntryRequest& request);
+    bool HasTextEntry() const;
+    std::string TextEntryText() const;
+    void CloseTextEntry();
+    bool ChooseFile(const FileDialogRequest& request, std::string& path);
+    int ShowMessageBox(const std::string& text, const std::string& caption, int type);
+    bool NetworkAvailable() const;
+    bool OpenLink(const std::string& link);
+    bool AddFontFile(const std::string& path);
+    bool WatchUsbDevice(const std::string& vendorId, const std::string& productId);
+    void StopDeviceWatch();
 
     // Handlers for what the backend reports; set them before opening.
     WindowEvents events;

@@ -4,8 +4,29 @@
 #include "platform/headless/PngFile.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The id of the entry the path leads to, or -1 when it leads to nothing a user could choose.
+int IdAlongPath(const PlatformMenu& menu, const std::vector<int>& path) {
+    const PlatformMenu* items = &menu;
+    for (size_t step = 0; step < path.size(); ++step) {
+        if (path[step] < 0 || size_t(path[step]) >= items->size()) return -1;
+        const PlatformMenuItem& item = (*items)[size_t(path[step])];
+        if (item.separator || !item.enabled) return -1;
+        if (step + 1 == path.size()) return item.opensSubmenu ? -1 : item.id;
+        if (!item.opensSubmenu) return -1;
+        items = &item.submenu;
+    }
+    return -1;
+}
+
+} // namespace
 
 HeadlessBackend::HeadlessBackend(std::string fontsFolder) : fontsFolder_(std::move(fontsFolder)) {
+    desktopFolder = HomeFolder();
     if (!fontsFolder_.empty() && fontsFolder_.back() != '/') fontsFolder_ += '/';
 }
 
@@ -19,6 +40,7 @@ bool HeadlessBackend::OpenWindow(int width, int height, const std::string& title
 
 void HeadlessBackend::CloseWindow() {
     open_ = false;
+    entryOpen_ = false;
     pending_ = {};
 }
 
@@ -84,7 +106,20 @@ void HeadlessBackend::Advance(int ms) {
 }
 
 void HeadlessBackend::InjectMouse(const MouseEvent& event) {
+    SetPointer(event.x, event.y);
     if (open_ && events && events->onMouse) events->onMouse(event);
+}
+
+void HeadlessBackend::SetPointer(int x, int y) {
+    pointerX_ = x;
+    pointerY_ = y;
+}
+
+bool HeadlessBackend::PointerPosition(int& x, int& y) const {
+    if (!open_ || pointerX_ < 0) return false;
+    x = pointerX_;
+    y = pointerY_;
+    return true;
 }
 
 void HeadlessBackend::InjectKey(const KeyEvent& event) {
@@ -92,8 +127,92 @@ void HeadlessBackend::InjectKey(const KeyEvent& event) {
 }
 
 void HeadlessBackend::RequestClose() {
-    if (open_ && events && events->onClose) events->onClose();
+    if (!open_ || !events) return;
+    // A copy, so the handler may close the window and drop its events.
+    std::function<void()> handler = events->onClose;
+    if (handler) handler();
 }
+
+void HeadlessBackend::UserResize(int width, int height) {
+    if (!open_ || width <= 0 || height <= 0) return;
+    ResizeWindow(width, height);
+    if (events && events->onResize) events->onResize(width, height);
+}
+
+void HeadlessBackend::InjectDeviceNotice(const UsbDeviceNotice& notice) {
+    if (watching_ && UsbNoticeMatches(notice, watchedVendor_, watchedProduct_) && events &&
+        events->onDeviceChange)
+        events->onDeviceChange(notice.arrived);
+}
+
+bool HeadlessBackend::WatchUsbDevice(const std::string& vendorId, const std::string& productId) {
+    watching_ = true;
+    watchedVendor_ = vendorId;
+    watchedProduct_ = productId;
+    return true;
+}
+
+// ---- scripted dialogs
+
+int HeadlessBackend::ShowPopupMenu(const PlatformMenu& menu, int x, int y) {
+    shownMenus_.push_back({menu, x, y});
+    if (menuAnswers_.empty()) return -1;
+    const std::vector<int> path = std::move(menuAnswers_.front());
+    menuAnswers_.pop_front();
+    return IdAlongPath(menu, path);
+}
+
+bool HeadlessBackend::OpenTextEntry(const TextEntryRequest& request) {
+    if (!open_ || entryOpen_) return false;
+    entryOpen_ = true;
+    entryRequest_ = request;
+    entryText_.clear();
+    TypeIntoEntry(request.text);
+    if (entryAnswers_.empty()) return true;
+    EntryAnswer answer = std::move(entryAnswers_.front());
+    entryAnswers_.pop_front();
+    TypeIntoEntry(answer.text);
+    SendEntryEvent(answer.commit ? TextEntryEvent::Commit : TextEntryEvent::Cancel);
+    return true;
+}
+
+void HeadlessBackend::TypeIntoEntry(const std::string& text) {
+    if (!entryOpen_) return;
+    entryText_ = text.substr(0, size_t(std::max(entryRequest_.maxLength, 0)));
+}
+
+void HeadlessBackend::SendEntryEvent(TextEntryEvent event) {
+    if (entryOpen_ && events && events->onTextEntry) events->onTextEntry(event);
+}
+
+bool HeadlessBackend::ChooseFile(const FileDialogRequest& request, std::string& path) {
+    fileRequests_.push_back(request);
+    if (fileAnswers_.empty()) return false;
+    path = std::move(fileAnswers_.front());
+    fileAnswers_.pop_front();
+    return !path.empty();
+}
+
+int HeadlessBackend::ShowMessageBox(const std::string& text, const std::string& caption, int type) {
+    messages_.push_back({text, caption, type});
+    if (messageAnswers_.empty()) return MessageBoxCloseAnswer(type);
+    const int answer = messageAnswers_.front();
+    messageAnswers_.pop_front();
+    return answer;
+}
+
+bool HeadlessBackend::OpenLink(const std::string& link) {
+    openedLinks_.push_back(link);
+    return linksOpen && IsOpenableLink(link);
+}
+
+bool HeadlessBackend::AddFontFile(const std::string& path) {
+    addedFonts_.push_back(path);
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// ---- what the window shows
 
 PixelView HeadlessBackend::Screen() const {
     return {screen_.data(), width_, height_, width_};
