@@ -1,7 +1,13 @@
 #include "formats/ChunkUpgrade.h"
 
+#include "formats/BankUpgradeSteps.h"
+#include "formats/ProgramUpgradeSteps.h"
+#include "formats/UpgradeIo.h"
+
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -16,6 +22,26 @@ int8_t Clamp8(int value, int lo, int hi) {
 int ByteAt(const ChunkView& view, int64_t pos) {
     const uint8_t* at = view.At(pos);
     return at ? *at : 0;
+}
+
+// Where a converted bank's "bbnk" begins, after "tffp" and its int32.
+constexpr int32_t kConvertedBankAt = 8;
+
+using UpgradeStep = void (*)(InstanceModel&, int, const ChunkView&, int64_t, ChunkBuffer&);
+
+// Runs the steps from version up to 20. Each reads a copy of the buffer as it stands, resets the
+// buffer and writes the next form from offset 0; the old form begins at start, and after the
+// first step at `after`.
+void RunSteps(InstanceModel& instance, ChunkBuffer& buffer, int version, int64_t start, int32_t after,
+              UpgradeStep step) {
+    const auto old = std::make_unique<uint8_t[]>(kChunkCapacity);
+    const ChunkView in(old.get(), kChunkCapacity);
+    for (int v = version; UpgradeTarget(v) != 0; v = UpgradeTarget(v)) {
+        std::memcpy(old.get(), buffer.data, kChunkCapacity);
+        buffer.Reset();
+        step(instance, v, in, start, buffer);
+        start = after;
+    }
 }
 
 } // namespace
@@ -44,30 +70,45 @@ void Program_UpgradeParams(InstanceModel& instance, int program) {
     }
 }
 
-int Convert_Bank(InstanceModel& /*instance*/, ChunkBuffer& buffer, int32_t& offset) {
+int Convert_Bank(InstanceModel& instance, ChunkBuffer& buffer, int32_t& offset) {
     const ChunkView view = buffer.View();
     const int64_t x = offset;
-    int64_t rawStart = -1; // start of a raw bank record, -1 for the chunked forms
-    int version = 0;
+    int64_t bankStart = x; // where the raw bank or the "bbnk" begins
+    bool chunked = false;
     if (view.TagAt(x).Is("tffp")) {
-        if (view.TagAt(x + 8).Is("bbnk")) {
-            version = ByteAt(view, x + 24);
-        } else {
-            rawStart = x + 8;
-            version = ByteAt(view, rawStart);
-        }
-    } else if (ByteAt(view, x) == 8) {
-        rawStart = x;
-        version = 8;
-    } else if (view.TagAt(x).Is("bbnk")) {
-        version = ByteAt(view, x + 16);
-    } else {
-        return 0;
+        bankStart = x + 8;
+        chunked = view.TagAt(bankStart).Is("bbnk");
+    } else if (ByteAt(view, x) != 8) {
+        if (!view.TagAt(x).Is("bbnk")) return 0;
+        chunked = true;
     }
+    // The first body byte of the first chunk inside "bbnk", or the raw bank's first byte.
+    int version = ByteAt(view, chunked ? bankStart + 16 : bankStart);
     // A raw bank without a version byte takes that of its first program.
-    if (version == 0 && rawStart >= 0) {
-        version = ByteAt(view, rawStart + 324);
+    if (version == 0 && !chunked) {
+        version = ByteAt(view, bankStart + 324);
         if (version < 9) return 0;
     }
+    if (UpgradeTarget(version) != 0) {
+        RunSteps(instance, buffer, version, bankStart, kConvertedBankAt, AppendUpgradedBank);
+        offset = kConvertedBankAt;
+    } else if (chunked) {
+        offset = static_cast<int32_t>(bankStart);
+    }
     return version;
+}
+
+void Convert_Program(InstanceModel& instance, ChunkBuffer& buffer, int32_t& offset) {
+    const ChunkView view = buffer.View();
+    const int64_t x = offset;
+    const bool chunk = view.TagAt(x).Is("prog");
+    const int version = ByteAt(view, chunk ? x + 16 : x);
+    if (UpgradeTarget(version) == 0) return;
+    // The raw steps read the record from its version byte.
+    const int64_t start = chunk && version <= 15 ? x + 16 : x;
+    RunSteps(instance, buffer, version, start, 0,
+             [](InstanceModel& inst, int v, const ChunkView& in, int64_t at, ChunkBuffer& out) {
+                 AppendUpgradedProgram(inst, v, in, at, out);
+             });
+    offset = 0;
 }

@@ -96,6 +96,8 @@ void Program_GetChunk(InstanceModel& instance, ChunkBuffer& buffer, int program,
 
 int32_t Program_SetChunk(InstanceModel& instance, ChunkBuffer& buffer, int program, int32_t offset,
                          int refresh, ResultText& result) {
+    // An older "prog" is rewritten as the only chunk of the buffer, at offset 0.
+    if (buffer.View().TagAt(offset).Is("prog")) Convert_Program(instance, buffer, offset);
     const ChunkView view = buffer.View();
     const ChunkTag head = view.TagAt(offset);
     const bool packed = head.Is("prgc");
