@@ -182,8 +182,6 @@ TEST_F(BankChunkTest, EveryErrorTextIsReachedByAHandMadeChunk) {
              return chunk;
          }(),
          "error loading bank:\nBank_SetChunk: bbnk chunk not found (2)"},
-        {"old raw form", Concat({Bytes{'t', 'f', 'f', 'p', 0, 0, 1, 0, 12}, Bytes(600, 0)}),
-         "error loading bank:\nBank_SetChunk: bbnk chunk not found (2)"},
         {"version 18", HandBank(v18, 16), "error loading bank:\nBank_SetChunk: bnkp chunk not found"},
         {"no chnp", HandBank(without(ChainPart(5), "chvp"), 16),
          "error loading bank:\nBank_SetChunk: chnp chunk not found"},
