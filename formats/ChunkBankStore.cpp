@@ -2,6 +2,7 @@
 
 #include "formats/BankChunk.h"
 #include "formats/ChunkBuffer.h"
+#include "formats/FactoryBank.h"
 #include "model/BankStore.h"
 #include "model/GlobalState.h"
 
@@ -22,6 +23,11 @@ class ChunkBankStore : public BankStore {
         ResultText result;
         Bank_SetChunk(instance, StateBuffer, 0, kBankLoadAll, 1, result);
         return result.Empty();
+    }
+
+    bool LoadFactoryBank(InstanceModel& instance, int loadType) override {
+        ::LoadFactoryBank(instance, loadType, false);
+        return true;
     }
 };
 

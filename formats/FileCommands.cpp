@@ -1,0 +1,180 @@
+#include "formats/FileCommands.h"
+
+#include "formats/FileDialogs.h"
+#include "formats/FileTransfers.h"
+#include "formats/PresetFile.h"
+#include "formats/ProjectFile.h"
+#include "formats/ResultText.h"
+#include "model/EditorHooks.h"
+#include "model/GlobalState.h"
+#include "model/InstanceOps.h"
+#include "model/LinkHooks.h"
+#include "model/ParamChange.h"
+#include "model/ProgramOps.h"
+
+#include <optional>
+
+namespace {
+
+constexpr int kStatusTimedMs = 2000;
+constexpr int kStatusStays = -1;
+
+// One file command: its dialog, its operation and what follows.
+struct FileCommand {
+    bool save;                // a save dialog (else open)
+    const char* extension;    // "bap", "baa", "fxb", "fxp"
+    const char* defaultName;  // offered by a save dialog; nullptr: the current program's name
+    const char* folderSuffix; // appended to the program folder when no path was chosen before
+    bool writesSettings;      // the settings file is written with the new last path
+    void (*run)(InstanceModel& instance, const char* path, ResultText& result);
+    const char* successFormat;                          // shown for 2000 ms after success; nullptr none
+    int (*successValue)(const InstanceModel& instance); // the number in the success text
+    void (FileTransfers::*send)(); // after a load while the link is not off; nullptr for saves
+};
+
+void RunProjectLoad(InstanceModel& instance, const char* path, ResultText& result) {
+    LoadProjectFile(instance, path, result);
+}
+void RunProjectSave(InstanceModel&, const char* path, ResultText& result) {
+    SaveProjectFile(path, result);
+}
+void RunAutomationLoad(InstanceModel&, const char* path, ResultText& result) {
+    LoadAutomationFile(path, result);
+}
+void RunAutomationSave(InstanceModel&, const char* path, ResultText& result) {
+    SaveAutomationFile(path, result);
+}
+// An FXP file of another form loads nothing: that is no success.
+void RunProgramLoad(InstanceModel& instance, const char* path, ResultText& result) {
+    if (!LoadProgramFile(instance, path, result) && result.Empty())
+        result.Set("error: invalid FXP header (FPCh)");
+}
+
+int ProgramCount(const InstanceModel& instance) {
+    return instance.Bank(kBankNumPrograms) + 8;
+}
+int ProgramNumber(const InstanceModel& instance) {
+    return instance.currentProgram + 1;
+}
+
+const FileCommand kLoadProject = {
+    false, "bap", "", "", false, RunProjectLoad, nullptr, nullptr, &FileTransfers::SendProject};
+const FileCommand kSaveProject = {true,           "bap",   "Korvel_Project", "",     false,
+                                  RunProjectSave, nullptr, nullptr,          nullptr};
+const FileCommand kLoadAutomation = {
+    false, "baa", "", "", false, RunAutomationLoad, nullptr, nullptr, &FileTransfers::SendAutomation};
+const FileCommand kSaveAutomation = {
+    true, "baa", "Korvel_Automation", "", false, RunAutomationSave, nullptr, nullptr, nullptr};
+const FileCommand kLoadBank = {false,
+                               "fxb",
+                               "",
+                               "",
+                               true,
+                               LoadBankFile,
+                               "Bank of %d programs loaded",
+                               ProgramCount,
+                               &FileTransfers::SendBank};
+const FileCommand kSaveBank = {true, "fxb", "Korvel_Bank", "", true, SaveBankFile, nullptr, nullptr, nullptr};
+const FileCommand kLoadProgram = {false,
+                                  "fxp",
+                                  "",
+                                  "Presets/",
+                                  true,
+                                  RunProgramLoad,
+                                  "Loaded into Program %d",
+                                  ProgramNumber,
+                                  &FileTransfers::SendProgram};
+const FileCommand kSaveProgram = {true, "fxp", nullptr, "", true, SaveProgramFile, nullptr, nullptr, nullptr};
+
+// Where the dialog starts: the folder of the last path chosen, else the program's folder.
+std::string StartFolder(const FileCommand& command) {
+    const std::string last = Dialogs().LastPath();
+    const size_t slash = last.rfind('/');
+    if (slash != std::string::npos) return last.substr(0, slash + 1);
+    return Dialogs().ProgramFolder() + command.folderSuffix;
+}
+
+void Run(const FileCommand& command) {
+    InstanceModel& instance = CurrentInstance();
+    const std::string folder = StartFolder(command);
+    const std::optional<std::string> path =
+        command.save ? Dialogs().PromptSave(
+                           folder,
+                           command.defaultName
+                               ? command.defaultName
+                               : SuggestedFileName(instance.programNames[instance.CurrentProgramIndex()]),
+                           command.extension)
+                     : Dialogs().PromptOpen(folder, command.extension);
+    if (!path || path->empty()) return;
+    if (Transfers().Busy()) {
+        Editor().ShowStatus("error: USB Link transfer running", kStatusStays);
+        return;
+    }
+
+    ResultText result;
+    command.run(instance, path->c_str(), result);
+    Dialogs().SetLastPath(*path);
+    if (command.writesSettings) Dialogs().WriteSettings();
+    if (!result.Empty()) {
+        Editor().ShowStatus(result.c_str(), kStatusStays);
+    } else if (command.successFormat) {
+        result.Format(command.successFormat, command.successValue(CurrentInstance()));
+        Editor().ShowStatus(result.c_str(), kStatusTimedMs);
+    }
+    if (command.send && !Link().IsOff()) (Transfers().*command.send)();
+}
+
+} // namespace
+
+void LoadProjectCmd() {
+    ClearBankStash();
+    Run(kLoadProject);
+}
+
+void SaveProjectCmd() {
+    Run(kSaveProject);
+}
+
+void LoadAutomationCmd() {
+    ClearBankStash();
+    Run(kLoadAutomation);
+}
+
+void SaveAutomationCmd() {
+    Run(kSaveAutomation);
+}
+
+void LoadBankCmd() {
+    ClearBankStash();
+    // Program 0 becomes current before the dialog, with the records that go with it.
+    Program_Select(CurrentInstance(), 0, 0);
+    Run(kLoadBank);
+}
+
+void SaveBankCmd() {
+    Run(kSaveBank);
+}
+
+void LoadProgramCmd() {
+    Run(kLoadProgram);
+}
+
+void SaveProgramCmd() {
+    Run(kSaveProgram);
+}
+
+void Bank_InitializeCmd(int instance) {
+    ClearBankStash();
+    if (InstanceModel* record = GetInstance(instance))
+        Bank_Initialize(*record, kChangeRefresh | kChangeStatus, 1);
+}
+
+std::string SuggestedFileName(const char* name) {
+    std::string text = name ? name : "";
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || byte < 0x20 || byte == 0x7F) c = '_';
+    }
+    if (text == "." || text == "..") text.clear();
+    return text;
+}
