@@ -1,23 +1,56 @@
 #pragma once
 // Command codes of the link's frames (byte 3 of a frame). Frames with a command below 100 are
-// counted; 100 and above carry counter 0.
+// counted; 100 and above carry counter 0. Payloads are listed as bytes b0, b1, ...; a text is
+// NUL-terminated and sent with its terminator; 16-bit values are little-endian unless a byte
+// order is given.
 
 #include <cstdint>
 
 enum LinkCommand_t : uint8_t {
-    kCmdProgramName = 3,    // text: the current program's name
-    kCmdStepSelect = 8,     // {selected step, shown page} of the current instance
-    kCmdChainName = 10,     // text: the chain's name, "- no chain -" without one
-    kCmdMetaChainName = 12, // text: the current meta-chain's name, "- no meta-chain -" without one
-    kCmdInstanceName = 13,  // text: the instance's name
-    kCmdSwapSteps = 16,     // {10, program, step, step}
+    kCmdProgramSelect = 2,      // b0 program
+    kCmdProgramName = 3,        // text: the current program's name
+    kCmdParamValue = 4,         // b0 index high byte, b1 index low byte, b2 value
+    kCmdSettingFloat = 5,       // b0, b1 index (high, low), b2-b5 float32
+    kCmdPlayPosition = 6,       // unit: b0 playing step (int8), b1-b4 float "IntPos", b5-b8 float "ExtPos"
+    kCmdInstanceState = 7,      // unit: b0 switching instance, b1 chain, b2 variation, b3 program,
+                                // b4 sequence position, b5 playing step, b6 selected step, b7 shown
+                                // page, b8 unused, b9 ARP State of b0, b10 ARP State
+    kCmdStepSelect = 8,         // program: {selected step, shown page} of the current instance;
+                                // unit: b0 step, 128 and above none
+    kCmdPlayingChain = 9,       // unit: b0 chain, b1 variation (int8 each)
+    kCmdChainName = 10,         // text: the chain's name, "- no chain -" without one
+    kCmdProgSeqPosition = 11,   // unit: b0 program-sequence position
+    kCmdMetaChainName = 12,     // text: the current meta-chain's name, "- no meta-chain -" without one
+    kCmdInstanceName = 13,      // text: the instance's name
+    kCmdPlayStop = 14,          // program: b0 the unit-playing flag, instance 0
+    kCmdPlayState = 15,         // unit: b0 playing (0 no)
+    kCmdSwapSteps = 16,         // {10, program, step, step}
+    kCmdKeyWait = 17,           // b0-b1 parameter waiting for a note (0 ends the wait), b2-b3 its value list
+    kCmdStepVelocity = 18,      // b0, b1 step parameter (high, low), b2 velocity
+    kCmdInstanceText54 = 54,    // unit: text for the "In keys pre-filter:" line
+    kCmdInstanceText55 = 55,    // unit: text for the "post-filter:" line
+    kCmdInstanceText56 = 56,    // unit: text for the "Chord:" line; the frame instance chooses the slots
+    kCmdInstanceText57 = 57,    // unit: text for the "Note out:" line
+    kCmdRequestProject = 70,    // program: asks for the project
+    kCmdRequestBank = 71,       // program: asks for the current instance's bank
+    kCmdRequestProgram = 72,    // program: asks for the current program
+    kCmdAutomationEdit = 85,    // b0 sub-code, then its fields
+    kCmdAutomationValues = 86,  // b0 sub-code 50 (program), 51 or 52 (unit)
+    kCmdAutomationInsert = 87,  // unit: a 54-byte automation item
+    kCmdAutomationReplace = 88, // unit: b0-b1 display row, b2-b55 an automation item
+    kCmdRequestAutomation = 89, // program: asks for the automation data
+    kCmdStartProject = 90,      // transfer start, no payload
+    kCmdStartBank = 91,
+    kCmdStartProgram = 92,
+    kCmdStartAutomation = 93,
 
-    kCmdAck = 100,         // transfer acknowledgement, no payload
-    kCmdError = 101,       // error report: {LinkError_t, 0, 0}
-    kCmdLinkOnReply = 121, // the program's answer to the unit's handshake, no payload
-    kCmdAppClosing = 123,  // the program is closing, instance 0, no payload
-    kCmdKeepAlive = 124,   // {app counter, unit counter}, uint16 little-endian each
-    kCmdHandshake = 125,   // program: {port offset}; unit: nothing read
+    kCmdAck = 100,           // transfer acknowledgement, no payload
+    kCmdError = 101,         // error report: {LinkError_t, 0, 0}
+    kCmdLinkOnReply = 121,   // the program's answer to the unit's handshake, no payload
+    kCmdStateSnapshot = 122, // unit: 23 bytes of play state for all instances
+    kCmdAppClosing = 123,    // the program is closing, instance 0, no payload
+    kCmdKeepAlive = 124,     // {app counter, unit counter}, uint16 little-endian each
+    kCmdHandshake = 125,     // program: {port offset}; unit: nothing read
 };
 
 // First command that carries no packet counter.

@@ -1,9 +1,11 @@
 #include "link/UnitLink.h"
 
+#include "link/GuiThread.h"
 #include "link/LinkCommand.h"
 #include "link/LinkFrame.h"
 #include "model/EditorHooks.h"
 
+#include <cassert>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -141,6 +143,7 @@ void UnitLink::SendKeepAlive() {
 // ---- Heartbeat and session state
 
 void UnitLink::Link_Heartbeat() {
+    assert(OnGuiThread());
     state_.previousStamp = state_.currentStamp;
     state_.currentStamp = clock_.NowStamp();
     state_.delta = StampDelta(state_.previousStamp, state_.currentStamp);
@@ -170,6 +173,8 @@ void UnitLink::Link_Heartbeat() {
             Link_ReportError(kLinkErrTimeout);
         }
     }
+
+    sender_.FlushDeferred();
 }
 
 void UnitLink::Link_SendHandshake() {
@@ -204,14 +209,13 @@ void UnitLink::ResetSession(LinkStatus_t status) {
     state_.appCounter = 0;
     state_.unitCounter = 0;
     state_.lastUnitPacket = 0;
-    state_.pendingParam = 0;
-    state_.pendingValue = 0;
-    state_.pendingFlag = 0;
+    for (PendingParam& pending : state_.pending) pending = {};
 }
 
 // ---- Receiving
 
 void UnitLink::Link_HandleMessage(uint8_t* message, size_t length) {
+    assert(OnGuiThread());
     if (length <= 3) return;
     DecodedFrame frame;
     const int32_t checkedLength = length > size_t(INT32_MAX) ? INT32_MAX : int32_t(length);
@@ -234,7 +238,7 @@ void UnitLink::Link_HandleMessage(uint8_t* message, size_t length) {
     state_.transferClock = 0;
     if (!(getSyncIndicator && getSyncIndicator()) && setSyncIndicator) setSyncIndicator();
 
-    HandleCommand(frame.command, std::span<const uint8_t>(message, frame.count));
+    HandleCommand(frame.command, frame.instance, std::span<const uint8_t>(message, frame.count));
 }
 
 // Steps the count of the unit's counted frames and checks the unit's own counter for a gap.
@@ -254,7 +258,7 @@ void UnitLink::CountUnitPacket(uint16_t counter) {
     state_.lastUnitPacket = counter;
 }
 
-void UnitLink::HandleCommand(uint8_t command, std::span<const uint8_t> payload) {
+void UnitLink::HandleCommand(uint8_t command, uint8_t instance, std::span<const uint8_t> payload) {
     switch (command) {
     case kCmdHandshake:
         ResetSession(kLinkOn);
@@ -267,7 +271,7 @@ void UnitLink::HandleCommand(uint8_t command, std::span<const uint8_t> payload) 
     case kCmdError:
         if (!payload.empty()) HandleUnitError(payload[0]);
         break;
-    default: break;
+    default: dispatcher_.Dispatch(command, instance, payload); break;
     }
 }
 

@@ -7,8 +7,10 @@
 // hands each one to Link_HandleMessage, between timer ticks that call Link_Heartbeat.
 
 #include "link/LinkClock.h"
+#include "link/LinkDispatcher.h"
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
+#include "link/ParamSender.h"
 #include "link/SteadyLinkClock.h"
 #include "model/LinkHooks.h"
 
@@ -50,6 +52,13 @@ class UnitLink : public LinkHooks {
     const LinkState& State() const { return state_; }
     bool IsOff() const override { return state_.status == kLinkOff; }
 
+    // The parameter sender and the receive dispatcher, for their callbacks.
+    ParamSender& Sender() { return sender_; }
+    LinkDispatcher& Dispatcher() { return dispatcher_; }
+    // The model's parameter and program sends (command 4 or 5, and command 2).
+    void SendParamToUnit(int instance, int index) override { sender_.SendParamToUnit(instance, index); }
+    void SendProgramSelect() override { sender_.SendProgramSelect(); }
+
     // Counted frame: commands below 100 take the next packet counter (1 to 4095, then 1).
     // Refuses (sends nothing, false) a payload above kMaxCountedPayload bytes.
     bool SendLinkMessage(uint8_t command, uint8_t instance, std::span<const uint8_t> payload = {});
@@ -61,7 +70,8 @@ class UnitLink : public LinkHooks {
     // fieldSize - 1 characters and a terminator, whether or not the field holds one.
     bool SendLinkText(uint8_t command, uint8_t instance, const char* text, size_t fieldSize);
 
-    // Timer poll, every tick: keep-alive or handshake offer every 200 ms, and the time-outs.
+    // Timer poll, every tick: keep-alive or handshake offer every 200 ms, the time-outs, and the
+    // merged parameter values that wait.
     void Link_Heartbeat();
     // "Reset connection": offers the handshake and counts the link as on at once.
     void Link_SendHandshake();
@@ -84,7 +94,7 @@ class UnitLink : public LinkHooks {
     void SendKeepAlive();
     void ShowTimed(const char* text);
     void CountUnitPacket(uint16_t counter);
-    void HandleCommand(uint8_t command, std::span<const uint8_t> payload);
+    void HandleCommand(uint8_t command, uint8_t instance, std::span<const uint8_t> payload);
     void HandleUnitError(uint8_t code);
 
     LinkClock& clock_;
@@ -92,4 +102,6 @@ class UnitLink : public LinkHooks {
     int chosenInput_ = -1;    // chosen MIDI input port
     int firstUnitInput_ = -1; // first input port with the unit's name, -1 none
     LinkState state_;
+    ParamSender sender_{*this};
+    LinkDispatcher dispatcher_{state_};
 };

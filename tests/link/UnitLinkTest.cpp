@@ -22,11 +22,12 @@ const char* const kLinkOffText = "USB Link is OFF (no response)";
 
 // Every field of the state record, for comparing two of them.
 auto Fields(const LinkState& s) {
+    std::vector<std::tuple<int16_t, uint16_t, uint8_t>> pending;
+    for (const PendingParam& p : s.pending) pending.emplace_back(p.param, p.value, p.waiting);
     return std::tuple(s.previousStamp, s.currentStamp, s.delta, s.keepAliveSum, s.status, s.lastError,
                       s.lastReportedError, s.transferInstance, s.unitPlaying, s.partOffset, s.percent,
                       s.shownPercent, s.aliveClock, s.transferClock, s.rxLightTicks, s.txLightTicks,
-                      s.appCounter, s.unitCounter, s.pendingParam, s.pendingValue, s.pendingFlag,
-                      s.lastUnitPacket);
+                      s.appCounter, s.unitCounter, pending, s.lastUnitPacket);
 }
 
 // ---- Senders and counters
@@ -260,7 +261,7 @@ TEST(UnitLinkSession, ResetConnectionTurnsTheLinkOnAtOnceWithFreshCounters) {
     state.lastError = kLinkErrTimeout;
     state.lastReportedError = kLinkErrTimeout;
     state.percent = 50;
-    state.pendingParam = 9;
+    state.pending[3] = {9, 40, 1};
 
     bench.link.Link_SendHandshake();
     EXPECT_EQ(bench.unit.Log().back().command, kCmdHandshake);
@@ -271,7 +272,8 @@ TEST(UnitLinkSession, ResetConnectionTurnsTheLinkOnAtOnceWithFreshCounters) {
     EXPECT_EQ(state.appCounter, 0);
     EXPECT_EQ(state.percent, 0);
     EXPECT_EQ(state.shownPercent, -1);
-    EXPECT_EQ(state.pendingParam, 0);
+    EXPECT_EQ(state.pending[3].param, -1);
+    EXPECT_EQ(state.pending[3].waiting, 0);
 
     bench.link.Link_Reset();
     EXPECT_EQ(state.status, kLinkOff);
