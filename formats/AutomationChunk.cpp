@@ -129,16 +129,17 @@ int32_t Automation_SetChunk(const ChunkBuffer& buffer, int32_t offset) {
     int64_t pos = int64_t{offset} + kChunkHeadSize;
     int64_t body = 0;
 
-    // Items. A missing count means none; a count beyond the table is cut to it.
+    // Items. A missing count means none. The record size comes from the count as declared; a
+    // count beyond the table is cut to it.
     ChunkTag head = Step(view, pos, "au11", body);
-    const int n =
-        head.length > 0 ? std::clamp(ReadCount(view, body, head.length, false), 0, kAutomationItemMax) : 0;
+    const int declared = head.length > 0 ? std::max(ReadCount(view, body, head.length, false), 0) : 0;
+    const int n = std::min(declared, kAutomationItemMax);
     s.itemCount = static_cast<int16_t>(n);
     std::memset(Raw(s.items), 0, sizeof s.items);
     head = Step(view, pos, "au12", body);
     if (head.length > 0 && n > 0) {
         const auto size =
-            static_cast<int>(std::min<uint32_t>(head.length / static_cast<uint32_t>(n), 0x7FFF));
+            static_cast<int>(std::min<uint32_t>(head.length / static_cast<uint32_t>(declared), 0x7FFF));
         for (int i = 0; i < n; ++i) ReadItem(view, body + int64_t{i} * size, size, i, s.items[i]);
     }
     Skip(view, pos, "au13");
