@@ -5,6 +5,7 @@
 
 #include "link/GuiThread.h"
 #include "link/LinkCommand.h"
+#include "link/UnitEdits.h"
 #include "model/Chains.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
@@ -134,6 +135,7 @@ const LinkDispatcher::Handler LinkDispatcher::kHandlers[] = {
 
 void LinkDispatcher::Dispatch(uint8_t command, uint8_t frameInstance, std::span<const uint8_t> payload) {
     assert(OnGuiThread());
+    if (UnitEdit_Handle(command, payload) || automation.Handle(command, payload)) return;
     const Handler* handler =
         std::find_if(std::begin(kHandlers), std::end(kHandlers),
                      [command](const Handler& entry) { return entry.command == command; });

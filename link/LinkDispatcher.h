@@ -9,6 +9,7 @@
 // than its command's layout, is dropped whole. Commands not handled here change nothing.
 
 #include "link/LinkState.h"
+#include "link/UnitAutomation.h"
 #include "model/InstanceModel.h"
 
 #include <cstddef>
@@ -22,6 +23,8 @@ class LinkDispatcher {
 
     // Closes the status message at once: its time-out ends and its overlay goes away.
     std::function<void()> closeStatus;
+    // The unit's automation commands (85 to 88), with their own calls into the editor.
+    UnitAutomation automation;
 
     // One accepted frame: its command, its instance byte and its decoded payload.
     void Dispatch(uint8_t command, uint8_t frameInstance, std::span<const uint8_t> payload);
