@@ -285,12 +285,13 @@ struct GtkSignals {
     // once the loop is idle again.
     static void MenuDeactivate(GtkMenuShell*, GtkBackend* b) {
         b->menuClosed_ = true;
-        g_idle_add(&GtkSignals::MenuClosed, b);
+        if (b->menuIdle_ == 0) b->menuIdle_ = g_idle_add(&GtkSignals::MenuClosed, b);
     }
 
     static gboolean MenuClosed(gpointer data) {
         auto* b = static_cast<GtkBackend*>(data);
-        if (b->menuLoop_ != nullptr && b->menuClosed_) g_main_loop_quit(b->menuLoop_);
+        b->menuIdle_ = 0;
+        if (b->menuLoop_ != nullptr) g_main_loop_quit(b->menuLoop_);
         return G_SOURCE_REMOVE;
     }
 
@@ -586,7 +587,11 @@ int GtkBackend::ShowPopupMenu(const PlatformMenu& menu, int x, int y) {
         g_main_loop_unref(menuLoop_);
         menuLoop_ = nullptr;
     }
+    g_signal_handlers_disconnect_by_data(shell, this);
     gtk_widget_destroy(shell);
+    // A menu that closed at once leaves its idle call behind.
+    if (menuIdle_ != 0) g_source_remove(menuIdle_);
+    menuIdle_ = 0;
     return menuChoice_;
 }
 

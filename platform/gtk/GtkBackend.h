@@ -98,6 +98,7 @@ class GtkBackend : public WindowBackend {
 
     GMainLoop* menuLoop_ = nullptr; // the loop that waits for the open popup menu
     bool menuClosed_ = false;       // the open popup menu has gone away
+    unsigned menuIdle_ = 0;         // the idle call that ends the wait for it, 0 none
     int menuChoice_ = -1;           // id of the entry chosen in it, -1 none
 
     int entryMaxLength_ = 0;    // most characters the open text entry accepts
