@@ -1,0 +1,39 @@
+#pragma once
+// Hands the messages of the MIDI input thread over to the GUI thread. The input thread only
+// copies each message in and wakes the GUI loop; the GUI thread takes them out in order and hands
+// each one to the link at once. So the model, the link and the editor are touched by the GUI
+// thread alone.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <vector>
+
+class MidiInputQueue {
+  public:
+    // Longest message taken; the link's largest frame is 528 bytes.
+    static constexpr size_t kMaxMessage = 4096;
+    // Messages that may wait; more are refused until the GUI thread catches up.
+    static constexpr size_t kMaxWaiting = 4096;
+
+    // Wakes the GUI loop when a message arrives in an empty queue; called on the input thread,
+    // so it must be safe to call from any thread.
+    std::function<void()> wake;
+
+    // Input thread: copies a message in. False, and nothing kept, for one longer than
+    // kMaxMessage or while kMaxWaiting messages wait.
+    bool Push(std::span<const uint8_t> message);
+
+    // GUI thread: hands every waiting message, oldest first, to handle as a copy it may change,
+    // and returns how many there were. Messages that arrive meanwhile wait for the next call.
+    size_t Drain(const std::function<void(std::vector<uint8_t>& message)>& handle);
+
+    size_t Waiting() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::deque<std::vector<uint8_t>> messages_; // oldest first
+};

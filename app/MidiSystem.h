@@ -1,0 +1,62 @@
+#pragma once
+// The system's MIDI ports as the program uses them: an input object and an output object, each
+// listing the ports of its direction and opening one of them at a time. A call that fails answers
+// a MidiFailure; nothing is thrown. The MIDI library backs them in the program (MidiSystemRt);
+// tests give their own.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The outcome of a call into the MIDI library.
+struct MidiFailure {
+    enum Kind {
+        kNone,   // the call succeeded
+        kDriver, // the system's driver failed, or the port is gone
+        kOther,  // any other error, told by its message
+    };
+    Kind kind = kNone;
+    std::string message; // the library's own text
+
+    bool Failed() const { return kind != kNone; }
+};
+
+class MidiPortObject {
+  public:
+    virtual ~MidiPortObject() = default;
+
+    // The system's ports of this direction, numbered from 0 in the order the system gives them.
+    virtual unsigned PortCount() = 0;
+    virtual std::string PortName(unsigned port) = 0;
+    // Opens a port; ownPortName names the program's end of the connection.
+    virtual MidiFailure OpenPort(unsigned port, const std::string& ownPortName) = 0;
+    // Closes the open port, if any; an input delivers nothing more once this returns.
+    virtual void ClosePort() = 0;
+};
+
+class MidiInputObject : public MidiPortObject {
+  public:
+    // Every message from the open port goes to receive, on the library's input thread: System
+    // Exclusive messages are passed, timing messages and active sensing are not.
+    virtual void SetReceiver(std::function<void(const std::vector<uint8_t>& message)> receive) = 0;
+};
+
+class MidiOutputObject : public MidiPortObject {
+  public:
+    // Sends one complete message to the open port.
+    virtual MidiFailure Send(const std::vector<uint8_t>& message) = 0;
+};
+
+class MidiSystem {
+  public:
+    virtual ~MidiSystem() = default;
+
+    // A new object under the client name; nullptr with the failure filled in when the system
+    // has none to give.
+    virtual std::unique_ptr<MidiInputObject> CreateInput(const std::string& clientName, unsigned queueLimit,
+                                                         MidiFailure& failure) = 0;
+    virtual std::unique_ptr<MidiOutputObject> CreateOutput(const std::string& clientName,
+                                                           MidiFailure& failure) = 0;
+};
