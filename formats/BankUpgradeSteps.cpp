@@ -59,7 +59,7 @@ void AppendRawStep(InstanceModel& instance, int version, const ChunkView& in, in
     if (version == 8) {
         ReadV8Head(in, at, head);
     } else {
-        in.CopyOut(at, head, kRawHeadSize);
+        CopyOld(in, at, head, kRawHeadSize);
     }
     head[0] = static_cast<int8_t>(version + 1);
     if (version == 11) {
@@ -91,7 +91,7 @@ void AppendRawStep(InstanceModel& instance, int version, const ChunkView& in, in
 
 void AppendFirstChunkedStep(InstanceModel& instance, const ChunkView& in, int64_t at, ChunkBuffer& out) {
     int8_t head[kRawHeadSize] = {};
-    in.CopyOut(at, head, kRawHeadSize);
+    CopyOld(in, at, head, kRawHeadSize);
     head[0] = 16;
     AppendOldBankMark(out);
     const int32_t bank = out.size;
@@ -137,7 +137,7 @@ void AppendMappedFixp(int version, const ChunkView& in, int64_t pos, ChunkBuffer
     const ChunkTag head = in.TagAt(pos);
     const int count = static_cast<int>(std::min<uint32_t>(head.length, kRawBankBytes));
     int8_t f[kRawBankBytes] = {};
-    in.CopyOut(pos + kChunkHeadSize, f, count);
+    CopyOld(in, pos + kChunkHeadSize, f, count);
     MapFixp(version, f);
     out.AppendTag("fixp", static_cast<int32_t>(head.length));
     out.AppendBytes(f, count);

@@ -117,7 +117,7 @@ constexpr RawStep kRawSteps[] = {StepP8, StepP9, StepP10, StepP11, StepP12, Step
 
 RawRecord ReadRaw(const ChunkView& in, int64_t at) {
     RawRecord record{};
-    in.CopyOut(at, record.data(), kRawProgramSize);
+    CopyOld(in, at, record.data(), kRawProgramSize);
     return record;
 }
 
@@ -154,8 +154,8 @@ void AppendP15(const ChunkView& in, int64_t at, ChunkBuffer& out) {
 // Copies prgp's first `size` bytes into params (zero beyond the chunk) and returns its length.
 uint32_t ReadParams(const ChunkView& in, int64_t pos, int8_t* params, int32_t size) {
     const ChunkTag head = in.TagAt(pos);
-    in.CopyOut(pos + kChunkHeadSize, params,
-               static_cast<int32_t>(std::min<uint32_t>(head.length, uint32_t(size))));
+    CopyOld(in, pos + kChunkHeadSize, params,
+            static_cast<int32_t>(std::min<uint32_t>(head.length, uint32_t(size))));
     return head.length;
 }
 
@@ -194,8 +194,8 @@ void AppendP17Body(const InstanceModel& instance, const ChunkView& in, int64_t p
         std::memcpy(slot, "stp", 3);
         slot[3] = static_cast<uint8_t>('0' + kNewLane[old]);
         slot[4] = 64;
-        in.CopyOut(pos + kChunkHeadSize, slot + kChunkHeadSize,
-                   static_cast<int32_t>(std::min<uint32_t>(head.length, 64)));
+        CopyOld(in, pos + kChunkHeadSize, slot + kChunkHeadSize,
+                static_cast<int32_t>(std::min<uint32_t>(head.length, 64)));
     }
     out.AppendBytes(lanes, kLaneChunksSize);
 }

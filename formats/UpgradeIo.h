@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 // The version a conversion step from `version` produces: 8 to 16 go up by one, 17 goes to 19 and
 // 19 to 20; 0 for the versions that have no step (below 8, 18, 20 and above).
@@ -37,12 +38,22 @@ inline int8_t OldByte(const ChunkView& in, int64_t pos) {
     return at ? static_cast<int8_t>(*at) : 0;
 }
 
+// Copies count bytes of `in` from pos into dest; bytes outside the area are written as zero.
+inline void CopyOld(const ChunkView& in, int64_t pos, void* dest, int32_t count) {
+    if (count <= 0) return;
+    auto* const out = static_cast<uint8_t*>(dest);
+    std::memset(out, 0, static_cast<size_t>(count));
+    const int64_t from = std::max<int64_t>(pos, 0);
+    const int64_t to = std::min<int64_t>(pos + count, in.Capacity());
+    if (from < to) std::memcpy(out + (from - pos), in.At(from), static_cast<size_t>(to - from));
+}
+
 // Appends count bytes of `in` from pos, as far as the buffer has room.
 inline void AppendFrom(ChunkBuffer& out, const ChunkView& in, int64_t pos, uint32_t count) {
     const int64_t room = int64_t{kChunkCapacity} - out.size;
     const auto n = static_cast<int32_t>(std::min<int64_t>(count, room));
     if (n <= 0) return;
-    in.CopyOut(pos, out.data + out.size, n);
+    CopyOld(in, pos, out.data + out.size, n);
     out.size += n;
 }
 
