@@ -33,6 +33,14 @@
 
 namespace {
 
+// Device pixels per toolkit unit on the main monitor.
+int MonitorScale() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+    return std::max(monitor ? gdk_monitor_get_scale_factor(monitor) : 1, 1);
+}
+
 std::string Utf8(const std::string& text) {
     return Cp1252ToUtf8(text);
 }
@@ -378,9 +386,7 @@ GtkBackend::~GtkBackend() {
 
 bool GtkBackend::OpenWindow(int width, int height, const std::string& title) {
     if (window_ != nullptr || width <= 0 || height <= 0) return false;
-    GdkMonitor* monitor = gdk_display_get_primary_monitor(gdk_display_get_default());
-    if (monitor == nullptr) monitor = gdk_display_get_monitor(gdk_display_get_default(), 0);
-    scale_ = std::max(monitor ? gdk_monitor_get_scale_factor(monitor) : 1, 1);
+    scale_ = MonitorScale();
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), Utf8(title).c_str());
@@ -504,7 +510,7 @@ void GtkBackend::StopTimer() {
 float GtkBackend::DpiScale() const {
     double dpi = gdk_screen_get_resolution(gdk_screen_get_default());
     if (!(dpi > 0.0)) dpi = 96.0;
-    const int scale = window_ ? gtk_widget_get_scale_factor(window_) : scale_;
+    const int scale = window_ ? gtk_widget_get_scale_factor(window_) : MonitorScale();
     return float(dpi / 96.0 * std::max(scale, 1));
 }
 
@@ -606,17 +612,6 @@ bool GtkBackend::OpenTextEntry(const TextEntryRequest& request) {
     gtk_entry_set_text(entry, Utf8(request.text.substr(0, size_t(entryMaxLength_))).c_str());
     gtk_entry_set_alignment(entry, request.align == 0 ? 0.0f : request.align == 2 ? 1.0f : 0.5f);
 
-    // Colours and no theme padding: the entry is as small as the text it covers.
-    const std::string css = "entry { min-height: 0; min-width: 0; padding: 0; margin: 0; border: none; "
-                            "border-radius: 0; box-shadow: none; background-image: none; background-color: " +
-                            CssColour(request.background) + "; color: " + CssColour(request.foreground) +
-                            "; }";
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(entry_), GTK_STYLE_PROVIDER(provider),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(provider);
-
     // The face at the cell height asked for: the toolkit sizes fonts by their em.
     PangoFontDescription* font = pango_font_description_from_string(request.face.c_str());
     if (request.bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
@@ -628,12 +623,24 @@ bool GtkBackend::OpenTextEntry(const TextEntryRequest& request) {
         double(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics));
     pango_font_metrics_unref(metrics);
     const double em = cell > 0.0 ? double(request.size) / scale_ * 1000.0 * PANGO_SCALE / cell : request.size;
-    pango_font_description_set_absolute_size(font, std::max(em, 1.0) * PANGO_SCALE);
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_font_desc_new(font));
-    gtk_entry_set_attributes(entry, attributes);
-    pango_attr_list_unref(attributes);
+    char fontCss[256];
+    const char* family = pango_font_description_get_family(font);
+    std::snprintf(fontCss, sizeof fontCss,
+                  "font-family: \"%s\"; font-weight: %d; font-style: %s; font-size: %.2fpx;",
+                  family ? family : "Sans", int(pango_font_description_get_weight(font)),
+                  request.italic ? "italic" : "normal", std::max(em, 1.0));
     pango_font_description_free(font);
+
+    // Font, colours and no theme padding: the entry is as small as the text it covers.
+    const std::string css = "entry { min-height: 0; min-width: 0; padding: 0; margin: 0; border: none; "
+                            "border-radius: 0; box-shadow: none; background-image: none; background-color: " +
+                            CssColour(request.background) + "; color: " + CssColour(request.foreground) +
+                            "; " + fontCss + " }";
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(entry_), GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
 
     gtk_widget_set_halign(entry_, GTK_ALIGN_START);
     gtk_widget_set_valign(entry_, GTK_ALIGN_START);

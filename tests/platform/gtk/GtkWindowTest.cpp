@@ -121,6 +121,8 @@ class DesktopTest : public testing::Test {
     }
 
     GdkWindow* AreaWindow() const { return gtk_widget_get_window(backend->DrawingArea()); }
+    // Device pixels per toolkit unit: events are given in pixels and sent in toolkit units.
+    double Scale() const { return gtk_widget_get_scale_factor(backend->DrawingArea()); }
 
     // Hands a synthesised event to the toolkit as if it came from the display.
     void Send(GdkEvent* event, GdkWindow* target) {
@@ -134,16 +136,16 @@ class DesktopTest : public testing::Test {
     void Button(GdkEventType type, guint button, double x, double y, guint state, guint32 time) {
         GdkEvent* e = gdk_event_new(type);
         e->button.button = button;
-        e->button.x = x;
-        e->button.y = y;
+        e->button.x = x / Scale();
+        e->button.y = y / Scale();
         e->button.state = state;
         e->button.time = time;
         Send(e, AreaWindow());
     }
     void Motion(double x, double y, guint state) {
         GdkEvent* e = gdk_event_new(GDK_MOTION_NOTIFY);
-        e->motion.x = x;
-        e->motion.y = y;
+        e->motion.x = x / Scale();
+        e->motion.y = y / Scale();
         e->motion.state = state;
         Send(e, AreaWindow());
     }
@@ -177,6 +179,7 @@ TEST_F(DesktopTest, TheWindowOpensTitledAtItsSizeShowsTheBufferAndCloses) {
     // What the screen shows: the control's colour on the black of a fresh buffer.
     GdkPixbuf* shot = gdk_pixbuf_get_from_window(AreaWindow(), 0, 0, 320 / scale, 200 / scale);
     ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(gdk_pixbuf_get_width(shot), 320); // device pixels: one for each pixel of the buffer
     if (const char* path = std::getenv("KORVEL_DESKTOP_SHOT"))
         gdk_pixbuf_save(shot, path, "png", nullptr, nullptr);
     auto pixel = [&](int x, int y) {
@@ -184,8 +187,9 @@ TEST_F(DesktopTest, TheWindowOpensTitledAtItsSizeShowsTheBufferAndCloses) {
                           x * gdk_pixbuf_get_n_channels(shot);
         return std::vector<int>{p[0], p[1], p[2]};
     };
-    EXPECT_EQ(pixel(60 / scale, 50 / scale), (std::vector<int>{220, 30, 60}));
-    EXPECT_EQ(pixel(200 / scale, 150 / scale), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(pixel(60, 50), (std::vector<int>{220, 30, 60}));
+    EXPECT_EQ(pixel(119, 79), (std::vector<int>{220, 30, 60}));
+    EXPECT_EQ(pixel(120, 80), (std::vector<int>{0, 0, 0}));
     g_object_unref(shot);
 
     gtk_window_close(GTK_WINDOW(backend->TopLevel()));
@@ -214,8 +218,8 @@ TEST_F(DesktopTest, PressesDragsDoubleClicksWheelAndKeysReachTheControl) {
 
     GdkEvent* scroll = gdk_event_new(GDK_SCROLL);
     scroll->scroll.direction = GDK_SCROLL_DOWN;
-    scroll->scroll.x = 50;
-    scroll->scroll.y = 50;
+    scroll->scroll.x = 50 / Scale();
+    scroll->scroll.y = 50 / Scale();
     Send(scroll, AreaWindow());
     EXPECT_EQ(Take(), std::vector<std::string>{"wheel -1"});
 
@@ -223,7 +227,8 @@ TEST_F(DesktopTest, PressesDragsDoubleClicksWheelAndKeysReachTheControl) {
     gint originX = 0, originY = 0;
     gdk_window_get_origin(AreaWindow(), &originX, &originY);
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-    gdk_device_warp(pointer, gdk_screen_get_default(), originX + 50, originY + 50);
+    gdk_device_warp(pointer, gdk_screen_get_default(), originX + int(50 / Scale()),
+                    originY + int(50 / Scale()));
     backend->RunFor(50);
     GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
     key->key.keyval = GDK_KEY_c;
@@ -315,8 +320,9 @@ TEST_F(DesktopTest, TheTextEntryLiesOverTheControlAndCommitsOnEnter) {
     const int scale = gtk_widget_get_scale_factor(entry);
     EXPECT_EQ(x * scale, 20);
     EXPECT_EQ(y * scale, 20);
-    EXPECT_EQ(gtk_widget_get_allocated_width(entry) * scale, 101);
-    EXPECT_EQ(gtk_widget_get_allocated_height(entry) * scale, 21);
+    // Width right - left + 2 and height bottom - top + 2, in whole toolkit units.
+    EXPECT_EQ(gtk_widget_get_allocated_width(entry), 101 / scale);
+    EXPECT_EQ(gtk_widget_get_allocated_height(entry), 21 / scale);
 
     gtk_entry_set_text(GTK_ENTRY(entry), "Caf\xC3\xA9 and more than fifteen");
     g_signal_emit_by_name(entry, "activate");
