@@ -21,9 +21,6 @@ constexpr int kRawChainSize = 19;
 constexpr int kRawHeadSize = kRawBankBytes + kChainCount * kRawChainSize; // 324
 // Version 8: chain k lies at kV8ChainsAt + 576 k.
 constexpr int kV8ChainsAt = 656;
-// Old parameter byte j of "fpgp" is parameter kOldParamBase + j; version 19 has bytes 0 to 108.
-constexpr int kOldParamBase = 39;
-constexpr int kV19ParamsSize = 109;
 
 void AppendOldBankMark(ChunkBuffer& out) {
     out.AppendBytes("tffp", 4);
@@ -179,12 +176,8 @@ void AppendPrograms(InstanceModel& instance, int version, const ChunkView& in, i
 
 // Version 17's "fpgp" grows to 109 bytes, the new ones at their parameters' defaults.
 void AppendV19Fpgp(const InstanceModel& instance, const ChunkView& in, int64_t pos, ChunkBuffer& out) {
-    const ChunkTag head = in.TagAt(pos);
     int8_t p[kV19ParamsSize] = {};
-    for (int j = 1; j < kV19ParamsSize; ++j)
-        p[j] = uint32_t(j) < head.length ? OldByte(in, pos + kChunkHeadSize + j)
-                                         : static_cast<int8_t>(GetParamDef(instance, kOldParamBase + j).def);
-    p[0] = 19;
+    ReadV19Params(instance, in, pos, p);
     if (p[39] > 2) p[39] = 2;
     AppendChunk(out, "fpgp", p, kV19ParamsSize);
 }

@@ -17,10 +17,6 @@ namespace {
 
 using RawRecord = std::array<int8_t, kRawProgramSize>;
 
-// Old parameter byte j of the chunked forms is parameter kOldParamBase + j.
-constexpr int kOldParamBase = 39;
-// The "prgp" of version 19 holds bytes 0 to 108.
-constexpr int kV19ParamsSize = 109;
 // The "prgp" of version 20.
 constexpr int kV20ParamsSize = 83;
 
@@ -173,11 +169,7 @@ void AppendP16Body(const ChunkView& in, int64_t pos, ChunkBuffer& out) {
 void AppendP17Body(const InstanceModel& instance, const ChunkView& in, int64_t pos, int64_t end,
                    ChunkBuffer& out) {
     int8_t params[kV19ParamsSize] = {};
-    const uint32_t length = ReadParams(in, pos, params, kV19ParamsSize);
-    params[0] = 19;
-    for (int j = 1; j < kV19ParamsSize; ++j)
-        if (uint32_t(j) >= length)
-            params[j] = static_cast<int8_t>(GetParamDef(instance, kOldParamBase + j).def);
+    ReadV19Params(instance, in, pos, params);
     AppendChunk(out, "prgp", params, kV19ParamsSize);
     pos = NextChunk(in, pos);
     if (!in.TagAt(pos).Is("pgnm")) return;
@@ -227,8 +219,8 @@ void AppendP19Body(const InstanceModel& instance, const ChunkView& in, int64_t p
     AppendFrom(out, in, pos, kLaneChunksSize);
 }
 
-void AppendChunkedStep(const InstanceModel& instance, int version, const ChunkView& in, int64_t at,
-                       ChunkBuffer& out) {
+void AppendProgChunkStep(const InstanceModel& instance, int version, const ChunkView& in, int64_t at,
+                         ChunkBuffer& out) {
     const int32_t head = out.size;
     out.AppendTag("prog", 0);
     const int64_t body = at + kChunkHeadSize;
@@ -243,6 +235,14 @@ void AppendChunkedStep(const InstanceModel& instance, int version, const ChunkVi
 
 } // namespace
 
+void ReadV19Params(const InstanceModel& instance, const ChunkView& in, int64_t pos, int8_t* params) {
+    const uint32_t length = ReadParams(in, pos, params, kV19ParamsSize);
+    params[0] = 19;
+    for (int j = 1; j < kV19ParamsSize; ++j)
+        if (uint32_t(j) >= length)
+            params[j] = static_cast<int8_t>(GetParamDef(instance, kOldParamBase + j).def);
+}
+
 void AppendUpgradedProgram(const InstanceModel& instance, int version, const ChunkView& in, int64_t at,
                            ChunkBuffer& out) {
     if (version >= 8 && version <= 14) {
@@ -251,6 +251,6 @@ void AppendUpgradedProgram(const InstanceModel& instance, int version, const Chu
     } else if (version == 15) {
         AppendP15(in, at, out);
     } else if (version == 16 || version == 17 || version == 19) {
-        AppendChunkedStep(instance, version, in, at, out);
+        AppendProgChunkStep(instance, version, in, at, out);
     }
 }

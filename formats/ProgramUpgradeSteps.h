@@ -13,3 +13,8 @@
 // Other versions append nothing.
 void AppendUpgradedProgram(const InstanceModel& instance, int version, const ChunkView& in, int64_t at,
                            ChunkBuffer& out);
+
+// The 109 parameter bytes of version 19 from the older "prgp" or "fpgp" chunk at pos: byte j is
+// the old byte j when the chunk has it, otherwise the default of parameter 39 + j in the
+// definitions for the instance's operation mode; byte 0 is 19.
+void ReadV19Params(const InstanceModel& instance, const ChunkView& in, int64_t pos, int8_t* params);

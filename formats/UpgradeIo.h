@@ -29,6 +29,10 @@ constexpr int32_t kRawProgramSize = 585;
 constexpr int32_t kRawNameAt = 537;
 // Lane L of a raw program of version 10 to 15 starts at kRawLanesAt + 64 L.
 constexpr int32_t kRawLanesAt = 89;
+// Old parameter byte j of "fpgp" and of the chunked "prgp" is parameter kOldParamBase + j; the
+// records of version 19 hold bytes 0 to 108.
+constexpr int kOldParamBase = 39;
+constexpr int kV19ParamsSize = 109;
 // The six lane chunks of a program, "stp0" to "stp5" with 64 bytes each.
 constexpr int32_t kLaneChunksSize = 6 * (8 + 64);
 
