@@ -1,13 +1,26 @@
 #include "tests/support/SimUnit.h"
 
 #include "link/LinkCommand.h"
+#include "model/AutomationEdit.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 uint16_t NextCounter(uint16_t c) {
     return c >= 4095 ? 1 : uint16_t(c + 1);
+}
+
+void PutLe16(std::vector<uint8_t>& bytes, int value) {
+    bytes.push_back(uint8_t(value & 0xFF));
+    bytes.push_back(uint8_t((value >> 8) & 0xFF));
+}
+
+template <typename Record>
+void PutRecord(std::vector<uint8_t>& bytes, const Record& record) {
+    const auto* begin = reinterpret_cast<const uint8_t*>(&record);
+    bytes.insert(bytes.end(), begin, begin + sizeof(Record));
 }
 
 } // namespace
@@ -56,6 +69,72 @@ void SimUnit::SendError(uint8_t code) {
     SendFrame(kCmdError, 0, payload);
 }
 
+void SimUnit::SendEdit(uint8_t command, std::initializer_list<int> numbers) {
+    std::vector<uint8_t> payload;
+    for (int n : numbers) payload.push_back(uint8_t(n & 0xFF));
+    SendFrame(command, 0, payload);
+}
+
+void SimUnit::SendClipboardEdit(uint8_t command, const EditClipboard& image) {
+    std::vector<uint8_t> payload;
+    PutRecord(payload, image);
+    SendFrame(command, 0, payload);
+}
+
+void SimUnit::SendAutomationEdit(uint8_t subCode) {
+    SendFrame(kCmdAutomationEdit, 0, std::span(&subCode, 1));
+}
+
+void SimUnit::SendAutomationEdit(uint8_t subCode, int row) {
+    std::vector<uint8_t> payload = {subCode};
+    PutLe16(payload, row);
+    SendFrame(kCmdAutomationEdit, 0, payload);
+}
+
+void SimUnit::SendCellEdit(const AutomationCursor& cursor, int value) {
+    std::vector<uint8_t> payload = {kAutoEditCell, 0};
+    PutRecord(payload, cursor);
+    PutLe16(payload, value);
+    SendFrame(kCmdAutomationEdit, 0, payload);
+}
+
+void SimUnit::SendCaption(int row, std::string_view caption, std::optional<uint8_t> n) {
+    std::vector<uint8_t> payload = {kAutoEditCaption};
+    PutLe16(payload, row);
+    payload.push_back(n.value_or(uint8_t(std::min<size_t>(caption.size(), 255))));
+    payload.insert(payload.end(), caption.begin(), caption.end());
+    SendFrame(kCmdAutomationEdit, 0, payload);
+}
+
+void SimUnit::SendValuesByRecord(std::span<const std::pair<int, uint8_t>> values) {
+    std::vector<uint8_t> payload = {51, uint8_t(values.size())};
+    for (const auto& [record, value] : values) {
+        PutLe16(payload, record);
+        payload.push_back(value);
+    }
+    SendFrame(kCmdAutomationValues, 0, payload);
+}
+
+void SimUnit::SendValuesByRow(int firstRow, std::span<const uint8_t> values) {
+    std::vector<uint8_t> payload = {52, uint8_t(values.size())};
+    PutLe16(payload, firstRow);
+    payload.insert(payload.end(), values.begin(), values.end());
+    SendFrame(kCmdAutomationValues, 0, payload);
+}
+
+void SimUnit::SendLearnedItem(const AutomationItem& item) {
+    std::vector<uint8_t> payload;
+    PutRecord(payload, item);
+    SendFrame(kCmdAutomationInsert, 0, payload);
+}
+
+void SimUnit::SendReplacedItem(int row, const AutomationItem& item) {
+    std::vector<uint8_t> payload;
+    PutLe16(payload, row);
+    PutRecord(payload, item);
+    SendFrame(kCmdAutomationReplace, 0, payload);
+}
+
 std::vector<SimUnit::Received> SimUnit::FramesOf(uint8_t command) const {
     std::vector<Received> frames;
     std::copy_if(log_.begin(), log_.end(), std::back_inserter(frames),
@@ -82,6 +161,7 @@ void SimUnit::OnFrame(const Received& frame) {
         }
         break;
     case kCmdLinkOnReply: linkUp_ = true; break;
+    case kCmdAutomationEdit: AnswerLearning(frame); break;
     case kCmdKeepAlive:
         if (answerKeepAlive && frame.payload.size() >= 4) {
             const uint8_t payload[4] = {uint8_t(programCount_ & 0xFF), uint8_t(programCount_ >> 8),
@@ -91,4 +171,18 @@ void SimUnit::OnFrame(const Received& frame) {
         break;
     default: break;
     }
+}
+
+// The user plays the learned input on the unit, which sends the item and ends the learning.
+void SimUnit::AnswerLearning(const Received& frame) {
+    if (!learnedItem || silent || frame.payload.empty()) return;
+    const uint8_t code = frame.payload[0];
+    if (code == kAutoEditLearnNew) {
+        SendLearnedItem(*learnedItem);
+    } else if (code == kAutoEditLearnInput && frame.payload.size() >= 3) {
+        SendReplacedItem(int16_t(frame.payload[1] | (frame.payload[2] << 8)), *learnedItem);
+    } else {
+        return;
+    }
+    SendAutomationEdit(kAutoEditLearnEnd);
 }

@@ -9,10 +9,16 @@
 
 #include "link/LinkFrame.h"
 #include "link/LinkPort.h"
+#include "model/AutomationState.h"
+#include "model/Records.h"
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class SimUnit : public LinkPort {
@@ -38,6 +44,10 @@ class SimUnit : public LinkPort {
     bool answerHandshake = true; // answers the program's handshake offer with its own
     bool answerKeepAlive = true; // answers each keep-alive with the two counters
     bool silent = false;         // sends no answers at all; requested frames still go
+    // The item the user "plays" while the program waits for a learned input: the program's
+    // 85/10 is answered with 87 {item} and 85/11, its 85/20 {row} with 88 {row, item} and 85/11.
+    // None: learning requests go unanswered.
+    std::optional<AutomationItem> learnedItem;
 
     // A frame from the program.
     bool Send(const std::vector<uint8_t>& message) override;
@@ -53,6 +63,25 @@ class SimUnit : public LinkPort {
     void SendError(uint8_t code);
     // Any bytes at all.
     void SendRaw(std::vector<uint8_t> bytes) { outbox_.push_back(std::move(bytes)); }
+
+    // Edits made on the unit, sent as the program sends its own (frame instance 0).
+    // An edit command whose payload is a list of numbers, each one byte (negative ones as int8).
+    void SendEdit(uint8_t command, std::initializer_list<int> numbers);
+    // An edit command that carries a clipboard image (copy commands).
+    void SendClipboardEdit(uint8_t command, const EditClipboard& image);
+    // Automation edit 85 without a row (10, 11, 31, 33) or with one (20, 21, 30, 32).
+    void SendAutomationEdit(uint8_t subCode);
+    void SendAutomationEdit(uint8_t subCode, int row);
+    // 85/40: a cell edit with the unit's cursor image.
+    void SendCellEdit(const AutomationCursor& cursor, int value);
+    // 85/41: a caption; n is the caption's length unless given.
+    void SendCaption(int row, std::string_view caption, std::optional<uint8_t> n = std::nullopt);
+    // 86/51: current values by record; 86/52: current values of rows from firstRow on.
+    void SendValuesByRecord(std::span<const std::pair<int, uint8_t>> values);
+    void SendValuesByRow(int firstRow, std::span<const uint8_t> values);
+    // 87: a learned item to insert; 88: a learned item that replaces the item of a row.
+    void SendLearnedItem(const AutomationItem& item);
+    void SendReplacedItem(int row, const AutomationItem& item);
 
     const std::vector<Received>& Log() const { return log_; }
     // The logged frames of one command.
@@ -70,6 +99,7 @@ class SimUnit : public LinkPort {
 
   private:
     void OnFrame(const Received& frame);
+    void AnswerLearning(const Received& frame);
     void Answer(uint8_t command, uint8_t instance, std::span<const uint8_t> payload = {});
 
     std::deque<std::vector<uint8_t>> outbox_;
