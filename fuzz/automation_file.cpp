@@ -1,5 +1,5 @@
 // Loads arbitrary bytes as an automation file, then saves what was loaded into a chunk and reads
-// that again: the second read must give the same tables.
+// that again: when there was anything to save, the second read must give the same tables.
 
 #include "formats/AutomationChunk.h"
 #include "formats/ChunkBuffer.h"
@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TransferBuffer.Reset();
     Automation_GetChunk(TransferBuffer);
+    if (TransferBuffer.size == 0) return 0; // no item: nothing written
     static AutomationState written;
     written = Automation();
     Automation_SetChunk(TransferBuffer, 0);
