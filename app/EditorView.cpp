@@ -7,6 +7,28 @@ bool EditorView::IsOpen() const {
     return plug_.IsGuiOpen();
 }
 
+void EditorView::ShowStatus(const char* text, int timeoutMs) {
+    if (timeoutMs < 0)
+        plug_.ShowStatusMessage(text);
+    else
+        plug_.ShowStatusMessageTimed(text);
+}
+
+void EditorView::ShowProgress(const char* text, int percent, int timeoutMs) {
+    if (timeoutMs < 0)
+        plug_.ShowStatusProgress(percent, text);
+    else
+        plug_.ShowStatusProgressTimed(percent, text);
+}
+
+void EditorView::ApplyOperationMode(int mode) {
+    plug_.ApplyOperationMode(mode);
+}
+
+void EditorView::ApplyGuiScaleIndex(int index) {
+    plug_.ApplyGuiScaleIndex(index);
+}
+
 void EditorView::BeginBatch() {
     if (IGraphics* graphics = plug_.GetGraphics()) graphics->BeginBatch();
 }

@@ -23,6 +23,14 @@ void IPlugCTRL::SendLinkMessageUncounted(int command, int instance, std::span<co
     link_.SendLinkMessageUncounted(uint8_t(command), uint8_t(instance), payload);
 }
 
+void IPlugCTRL::SendStepValue(int index) {
+    link_.Sender().SendStepValue(index);
+}
+
+void IPlugCTRL::SendProgramSelect() {
+    link_.Sender().SendProgramSelect();
+}
+
 void IPlugCTRL::OnWindowResized(int width, int height) {
     if (GetGraphics()) HostWindowResizeHook(width, height);
 }

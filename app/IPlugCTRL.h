@@ -16,9 +16,13 @@ class IPlugCTRL : public IPlugBase {
     void SendLinkMessage(int command, int instance, std::span<const uint8_t> payload) override;
     void SendLinkMessageUncounted(int command, int instance, std::span<const uint8_t> payload) override;
     double TempoBpm() const override { return 120.0; }
+    void SendStepValue(int index) override;
+    void SendProgramSelect() override;
     void OnWindowResized(int width, int height) override;
     // Short MIDI messages are not sent: the program makes no notes.
     bool SendShortMidi(int /*status*/, int /*data1*/, int /*data2*/) override { return true; }
+    void SetMidiOutPortList(const std::vector<std::string>& /*names*/, int /*selected*/) override {}
+    void SetMidiInPortList(const std::vector<std::string>& /*names*/, int /*selected*/) override {}
 
     // Sends the current meta-chain's name (command 12) for the current instance.
     void Link_SendMetaChainName();

@@ -1,14 +1,18 @@
 #include "app/Korvel.h"
 
+#include "app/AppSettings.h"
+#include "app/MidiConnection.h"
 #include "app/SkinTable.h"
+#include "controls/GuiMetrics.h"
 #include "formats/BankChunk.h"
 #include "formats/ChunkBankStore.h"
+#include "formats/FactoryBank.h"
+#include "formats/PresetFile.h"
 #include "formats/ProgramChunk.h"
 #include "framework/IGraphics.h"
 #include "link/LinkCommand.h"
 #include "link/UnitLink.h"
 #include "model/AutomationState.h"
-#include "model/BankStore.h"
 #include "model/Chains.h"
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
@@ -23,13 +27,20 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 // Sections:
 //   tables
 //   construction and the start banks
 //   editor
+//   status and indicators
+//   timer tick
+//   unit connection, operation mode, port lists and lanes
+//   GUI scale
 //   parameter interface
 //   state chunks, programs and the GUI size
 //   control callbacks
@@ -42,7 +53,6 @@ constexpr int kTextSize = 64; // buffer of one value text or name
 
 constexpr int kParamMidiOutChannel = 2;
 constexpr int kParamArpState = 5;
-constexpr int kParamOperationMode = 6;
 constexpr int kParamSelectedLane = 9;
 constexpr int kParamCurrentChain = 11;
 constexpr int kParamFirstSeqSlot = 31; // 'ChainProg_01' .. 'ChainProg_08'
@@ -50,6 +60,17 @@ constexpr int kParamLastSeqSlot = 38;
 constexpr int kParamPageLock = 60;
 constexpr int kParamPatternPage = 61;
 constexpr int kParamFltPitchBend = 74;
+constexpr int kParamGuiScale = 952;
+constexpr int kParamGuiScalePercent = 957;
+
+constexpr int32_t kMessageTimeoutMs = 2000;
+constexpr int32_t kProgressTimeoutMs = 1000;
+constexpr int kIndicatorTicks = 3;       // timer ticks an RX or TX light stays on
+constexpr int kAutomationViewPage = 512; // page mask bit of the automation view
+constexpr int kUnitSettleMs = 200;       // wait after a USB notice before the ports are set up
+constexpr int kInfoTextSize = 32;        // one of the unit's info texts
+constexpr int kMinResizeWidth = 100;     // smaller client areas are passing states of a drag
+constexpr int kMinResizeHeight = 70;
 
 const char* const kParamGroupNames[] = {
     "0. not used", "1. bank level", "2. program level", "3. chains",    "4. STEP TYPE",     "5. KEY SELECT",
@@ -105,15 +126,38 @@ Korvel::Korvel(UnitLink& link, LinkClock& clock)
     for (int i = 0; i < kInstanceCount; ++i) GetInstance(i)->mainObject = this;
     InitInstanceModels();
     Automation_ResetTables();
+    tickStamps_ = {0, int32_t(clock.NowStamp()), 0};
+    link.currentInstance = [] { return int(CurrentInstance().instanceNumber); };
+    link.setRxIndicator = [this] { SetRxIndicator(true); };
+    link.setTxIndicator = [this] { SetTxIndicator(true); };
+    link.getSyncIndicator = [this] { return GetSyncIndicator(); };
+    link.setSyncIndicator = [this] { SetSyncIndicator(true); };
+    link.Sender().writeSettings = [] { Settings().WriteSettingsIni(); };
+    link.Dispatcher().closeStatus = [this] { CloseStatus(); };
+    UnitAutomation& automation = link.Dispatcher().automation;
+    automation.closeStatus = [this] { CloseStatus(); };
+    automation.repaintList = [this] { view_->MarkAutomationListDirty(); };
+    automation.listShown = [this] { return StatusTarget() == OverlayTarget::AutomationList; };
 
     InstallEditorHooks(view_.get());
     InstallLinkHooks(&link);
     InstallChunkBankStore();
     for (int i = 0; i < kInstanceCount; ++i) Bank_Initialize(*GetInstance(i), 0, 1);
-    LoadStartBanks();
+    // The factory bank goes into instance 0 and from there to the other seven, each on its own
+    // MIDI output channel; the system settings take their defaults.
+    LoadFactoryBank(*GetInstance(0), kBankLoadAll, true);
 }
 
 Korvel::~Korvel() {
+    UnitLink& link = GetLink();
+    link.currentInstance = nullptr;
+    link.setRxIndicator = nullptr;
+    link.setTxIndicator = nullptr;
+    link.getSyncIndicator = nullptr;
+    link.setSyncIndicator = nullptr;
+    link.Sender().writeSettings = nullptr;
+    link.Dispatcher().closeStatus = nullptr;
+    link.Dispatcher().automation = UnitAutomation{};
     InstallEditorHooks(nullptr);
     InstallLinkHooks(nullptr);
     for (int i = 0; i < kInstanceCount; ++i) GetInstance(i)->mainObject = nullptr;
@@ -129,53 +173,33 @@ InstanceModel& Korvel::Current() const {
     return CurrentInstance();
 }
 
-// The factory bank of instance 0's operation mode goes into instance 0, then into the other
-// seven, each on its own MIDI output channel with play and page settings cleared; the system
-// settings take their defaults. While no factory bank is available, instance 0 keeps its
-// initialised bank as an arpeggiator bank.
-void Korvel::LoadStartBanks() {
-    InstanceModel& first = *GetInstance(0);
-    if (!Banks().LoadFactoryBank(first, kBankLoadAll))
-        SetParamValue(first, kParamOperationMode, first.currentProgram, 1, true);
-    for (int n = 1; n < kInstanceCount; ++n) {
-        InstanceModel& instance = *GetInstance(n);
-        Bank_CopyFrom(instance, first);
-        const int program = instance.currentProgram;
-        const struct {
-            int param;
-            int value;
-        } kSpread[] = {{54, 0}, {kParamPageLock, 0}, {kParamArpState, 0}, {kParamMidiOutChannel, n}};
-        for (const auto& entry : kSpread) SetParamValue(instance, entry.param, program, entry.value, true);
-        ApplyParamChange(instance, kParamMidiOutChannel, 0);
-        for (const int param : {kParamFltPitchBend, 75, 76, 78, 14})
-            SetParamValue(instance, param, program, 0, true);
-        SystemSettingsBlock().element[3] = IntAsWord(0); // SoloMode
-    }
-    for (int param = kFirstSystemParam; param <= kLastSystemParam; ++param) {
-        const ParamInfo_t& row = GetParamDefStatic(param);
-        if (row.max > 0) SetParamValue(first, param, first.currentProgram, row.def, true);
-    }
-}
-
 // ---- editor
 
 void Korvel::OpenEditor(PlatformWindow* /*parent*/) {
     if (!HasEditor()) return;
+    GuiScaleState& gui = GuiScale();
     if (!gSkins) {
+        gui = GuiScaleState{};
         gSkins = std::make_unique<SkinTable>();
         gSkins->SetProgramFolder(ExecutableFolder());
     }
     if (!GetGraphics()) {
         std::unique_ptr<IGraphics> graphics =
-            makeGraphics ? makeGraphics(*this, kDesignWidth, kDesignHeight)
-                         : std::make_unique<IGraphics>(this, kDesignWidth, kDesignHeight);
+            makeGraphics ? makeGraphics(*this, gui.windowWidth, gui.windowHeight)
+                         : std::make_unique<IGraphics>(this, gui.windowWidth, gui.windowHeight);
         graphics->framesPerSecond = 60;
         AttachGui(std::move(graphics));
         IGraphics& g = *GetGraphics();
+        gui.graphicsRef = &g;
         if (gSkins->guiOpenCount == 0) g.InstallGuiFonts();
         ++gSkins->guiOpenCount;
         view_->BuildControls(g);
         view_->SelectBlock(2, false);
+        const GuiSettings& saved = GuiSettingsBlock();
+        if (saved.guiScalePercent == 100 || saved.guiScaleIndex == -3)
+            ApplyGuiScaleIndex(saved.guiScaleIndex);
+        else
+            ApplyGuiScalePercent(saved.guiScalePercent);
         LayoutControls();
         guiOpen_ = true;
         g.BeginBatch();
@@ -217,6 +241,312 @@ void Korvel::DirtyAllVisibleControls() {
         IControl* control = graphics->GetControl(i);
         if (control && control->visible) control->MarkDirty();
     }
+    graphics->EndBatch();
+}
+
+// ---- status and indicators
+
+OverlayTarget Korvel::StatusTarget() const {
+    const IGraphics* graphics = GetGraphics();
+    return graphics && (graphics->pageMask & kAutomationViewPage) ? OverlayTarget::AutomationList
+                                                                  : OverlayTarget::MatrixEditor;
+}
+
+void Korvel::ShowStatus(const char* text, int32_t timeout, int overlayState, int percent) {
+    if (!IsGuiOpen()) return;
+    if (overlayState == 1)
+        status_.SetMessage(text, timeout);
+    else
+        status_.SetProgress(percent, text, timeout);
+    view_->SetOverlayState(StatusTarget(), overlayState);
+}
+
+void Korvel::ShowStatusMessage(const char* text) {
+    ShowStatus(text, StatusOverlay::kNoTimeout, 1, 0);
+}
+
+void Korvel::ShowStatusMessageTimed(const char* text) {
+    ShowStatus(text, kMessageTimeoutMs, 1, 0);
+}
+
+void Korvel::ShowStatusProgress(int percent, const char* text) {
+    ShowStatus(text, StatusOverlay::kNoTimeout, 2, percent);
+}
+
+void Korvel::ShowStatusProgressTimed(int percent, const char* text) {
+    ShowStatus(text, kProgressTimeoutMs, 2, percent);
+}
+
+void Korvel::CloseStatus() {
+    if (!IsGuiOpen()) return;
+    status_.timeoutMs = StatusOverlay::kNoTimeout;
+    view_->SetOverlayState(OverlayTarget::AutomationList, 0);
+    view_->SetOverlayState(OverlayTarget::MatrixEditor, 0);
+}
+
+void Korvel::SetRxIndicator(bool lit) {
+    if (IsGuiOpen()) view_->SetIndicator(Indicator::Rx, lit);
+    GetLink().State().rxLightTicks = kIndicatorTicks;
+}
+
+void Korvel::SetTxIndicator(bool lit) {
+    if (IsGuiOpen()) view_->SetIndicator(Indicator::Tx, lit);
+    GetLink().State().txLightTicks = kIndicatorTicks;
+}
+
+void Korvel::SetSyncIndicator(bool lit) {
+    if (IsGuiOpen()) view_->SetIndicator(Indicator::Sync, lit);
+}
+
+bool Korvel::GetSyncIndicator() const {
+    return view_->IsIndicatorLit(Indicator::Sync);
+}
+
+// ---- timer tick
+
+void Korvel::OnGuiTimer() {
+    if (!GetGraphics() || !IsGuiOpen()) return;
+    CountDownValueMarks();
+    ShowPositions();
+    ShowUnitTexts();
+    BlinkStepLed();
+    const auto now = int32_t(GetClock().NowStamp());
+    tickStamps_.previous = tickStamps_.current;
+    tickStamps_.current = now;
+    tickStamps_.difference = int32_t(StampDelta(uint32_t(tickStamps_.previous), uint32_t(now)));
+    CountDownStatus();
+    CountDownIndicators();
+    GetLink().Link_Heartbeat();
+}
+
+// A value the unit reported for an automation item shows for three ticks.
+void Korvel::CountDownValueMarks() {
+    AutomationState& automation = Automation();
+    const int count = std::clamp<int>(automation.itemCount, 0, kAutomationItemMax);
+    for (int i = 0; i < count; ++i) {
+        uint8_t& mark = automation.valueMarks[i];
+        if (mark == 1 || mark == 2) {
+            ++mark;
+        } else if (mark == 3) {
+            mark = 0;
+            view_->MarkAutomationListDirty();
+        }
+    }
+}
+
+namespace {
+
+// A position in beats as "bar.beat", "%03d.%01d" of n / 4 and n % 4 + 1; "-" for a value no
+// int holds.
+void PositionText(float position, char* text, size_t size) {
+    if (!std::isfinite(position) || std::fabs(position) >= 2147483520.0f) {
+        std::snprintf(text, size, "-");
+        return;
+    }
+    const int n = int(position);
+    std::snprintf(text, size, "%03d.%01d", n / 4, n % 4 + 1);
+}
+
+} // namespace
+
+void Korvel::ShowPositions() {
+    const InstanceModel& current = Current();
+    const int arpState = GetParamValue(current, kParamArpState, current.currentProgram, true);
+    const bool playing = current.playingStep >= 0;
+    char text[32] = "-";
+    if (arpState != 0 && arpState != 2 && arpState != 3)
+        PositionText(current.position.songPosition, text, sizeof text);
+    view_->SetInfoText(InfoLabel::ExtPos, text);
+    std::snprintf(text, sizeof text, "-");
+    if (playing) PositionText(current.position.chainPosition, text, sizeof text);
+    view_->SetInfoText(InfoLabel::IntPos, text);
+    std::snprintf(text, sizeof text, "-");
+    if (playing && std::isfinite(current.stepPosition) && std::fabs(current.stepPosition) < 1e9f)
+        std::snprintf(text, sizeof text, "%02d", int(current.stepPosition) + 1);
+    view_->SetInfoText(InfoLabel::Step, text);
+}
+
+void Korvel::ShowUnitTexts() {
+    InstanceModel& current = Current();
+    if (!current.textsChanged) return;
+    current.textsChanged = 0;
+    auto unitText = [&current](int slot) { return BoundedText(current.infoTexts[slot], kInfoTextSize); };
+    view_->SetInfoText(InfoLabel::PreFilter, unitText(4).c_str());
+    view_->SetInfoText(InfoLabel::PostFilter, unitText(5).c_str());
+    const std::string chord = unitText(7) == unitText(6) ? unitText(6) : unitText(7) + " < " + unitText(6);
+    view_->SetInfoText(InfoLabel::Chord, chord.c_str());
+    view_->SetInfoText(InfoLabel::NoteOut, unitText(2).c_str());
+}
+
+void Korvel::BlinkStepLed() {
+    StepLedBlink* bar = view_->StepLedBar();
+    if (!bar || bar->selectedLed < 0) return;
+    if (bar->blinkCountdown == 0 || bar->blinkRepeats > 0) {
+        view_->SetStepLed(bar->selectedLed, !view_->IsStepLedLit(bar->selectedLed));
+        bar->blinkCountdown = 2;
+    }
+    if (bar->blinkRepeats > 0 && --bar->blinkRepeats == 0) {
+        view_->SetStepLed(bar->selectedLed, false);
+        bar->selectedStep = -1;
+        bar->selectedLed = -1;
+    }
+    --bar->blinkCountdown;
+}
+
+// A timed status clears from both places a status can be shown, so one shown before the view
+// changed does not stay behind.
+void Korvel::CountDownStatus() {
+    if (status_.CountDown(tickStamps_.difference)) CloseStatus();
+}
+
+void Korvel::CountDownIndicators() {
+    LinkState& state = GetLink().State();
+    if (view_->IsIndicatorLit(Indicator::Rx) && --state.rxLightTicks <= 0) {
+        state.rxLightTicks = 0;
+        SetRxIndicator(false);
+    }
+    if (view_->IsIndicatorLit(Indicator::Tx) && --state.txLightTicks <= 0) {
+        state.txLightTicks = 0;
+        SetTxIndicator(false);
+    }
+}
+
+// ---- unit connection, operation mode, port lists and lanes
+
+void Korvel::OnUnitConnectionChange(int connected) {
+    if (!midiConnection) return;
+    const uint8_t notified = connected ? 1 : 0;
+    if (notified == midiConnection->connected) return;
+    const auto setUp = [this] {
+        if (waitMs)
+            waitMs(kUnitSettleMs);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(kUnitSettleMs));
+        midiConnection->connected = setUpMidiPorts && setUpMidiPorts() ? 1 : 0;
+        return midiConnection->connected == 1;
+    };
+    if (notified == 0) {
+        midiConnection->connected = 0;
+        setUp();
+        ShowStatusMessageTimed("Korvel HX disconnected");
+        GetLink().Link_Reset();
+        SetSyncIndicator(false);
+        return;
+    }
+    const bool found = setUp();
+    ShowStatusMessageTimed(found ? "Korvel HX connected" : "Korvel HX connection Error");
+    GetLink().Link_Reset();
+    if (!found) SetSyncIndicator(false);
+}
+
+void Korvel::ApplyOperationMode(int mode) {
+    IGraphics* graphics = GetGraphics();
+    if (!graphics) return;
+    // A mode from a file or the unit outside 1..4 is shown as the arpeggiator.
+    if (mode < 1 || mode > 4) mode = 1;
+    graphics->BeginBatch();
+    graphics->Graphics_SetModeMask(1 << (mode - 1));
+    view_->LayoutLanes(mode);
+    if (view_->SelectedBlock() == 2) view_->SelectBlock(2, true);
+    graphics->EndBatch();
+}
+
+namespace {
+
+// The entry a chooser can show: within its names, else none.
+int ChooserEntry(const std::vector<std::string>& names, int selected) {
+    const int shown = std::min(int(names.size()), kPortBoxNames);
+    return selected >= 0 && selected < shown ? selected : -1;
+}
+
+} // namespace
+
+void Korvel::SetMidiOutPortList(const std::vector<std::string>& names, int selected) {
+    view_->SetPortNames(PortBox::MidiOut, names, ChooserEntry(names, selected));
+}
+
+void Korvel::SetMidiInPortList(const std::vector<std::string>& names, int selected) {
+    view_->SetPortNames(PortBox::MidiIn, names, ChooserEntry(names, selected));
+}
+
+void Korvel::ShowLaneInMatrix(int lane) {
+    if (!IsGuiOpen() || lane < 0 || lane >= kLaneCount) return;
+    view_->SetMatrixParam(kFirstLaneParam + kStepCount * lane);
+    for (int k = 0; k < kLaneCount; ++k) view_->SetLaneTitleLit(k, k == lane);
+    Editor().RefreshStepLanes();
+}
+
+// ---- GUI scale
+
+void Korvel::SaveScale(int index, int percent) {
+    const GuiSettings& saved = GuiSettingsBlock();
+    if (saved.guiScaleIndex == index && saved.guiScalePercent == percent) return;
+    InstanceModel& current = Current();
+    SetParamValue(current, kParamGuiScale, current.currentProgram, index, true);
+    SetParamValue(current, kParamGuiScalePercent, current.currentProgram, percent, true);
+    Settings().WriteSettingsIni();
+}
+
+void Korvel::ResizeToScale() {
+    IGraphics& graphics = *GetGraphics();
+    const GuiScaleState& gui = GuiScale();
+    graphics.ResizeGraphicsWindow(gui.windowWidth, gui.windowHeight);
+    LayoutControls();
+    DirtyAllVisibleControls();
+    OnWindowResized(graphics.designWidth, graphics.designHeight);
+}
+
+void Korvel::ApplyGuiScaleIndex(int index) {
+    IGraphics* graphics = GetGraphics();
+    if (!graphics) return;
+    graphics->letterboxX = graphics->letterboxY = 0;
+    GuiScaleState& gui = GuiScale();
+    const float factor = GuiScaleFactor(gui, index);
+    const bool fromSystem = index == -3;
+    ApplyGuiScale(gui, factor, fromSystem);
+    if (fromSystem) {
+        const int percent = int(std::clamp(factor, kMinGuiScale, kMaxGuiScale) * 100.0f);
+        SaveScale(gui.scaleIndex, percent);
+    } else {
+        SaveScale(gui.scaleIndex, 100);
+    }
+    ResizeToScale();
+}
+
+void Korvel::ApplyGuiScalePercent(int percent) {
+    IGraphics* graphics = GetGraphics();
+    if (!graphics) return;
+    graphics->letterboxX = graphics->letterboxY = 0;
+    percent = std::clamp(percent, int(kMinGuiScale * 100), int(kMaxGuiScale * 100));
+    GuiScaleState& gui = GuiScale();
+    ApplyGuiScale(gui, float(percent) / 100.0f, false);
+    if (percent != GuiSettingsBlock().guiScalePercent) SaveScale(gui.scaleIndex, percent);
+    ResizeToScale();
+}
+
+void Korvel::OnEditorResize(int width, int height) {
+    IGraphics* graphics = GetGraphics();
+    if (!IsGuiOpen() || !graphics) return;
+    if (width == graphics->designWidth && height == graphics->designHeight) return;
+    if (width < kMinResizeWidth || height < kMinResizeHeight) return;
+    const double sx = double(width) / kDesignWidth;
+    const double sy = double(height) / kDesignHeight;
+    const double s = std::clamp(std::min(sx, sy), double(kMinGuiScale), double(kMaxGuiScale));
+    const int left = sx > s ? std::max(0, int((width - s * kDesignWidth) * 0.5)) : 0;
+    const int top = sy > s ? std::max(0, int((height - s * kDesignHeight) * 0.5)) : 0;
+
+    graphics->BeginBatch();
+    GuiScaleState& gui = GuiScale();
+    ApplyGuiScale(gui, float(s), false);
+    int percent = int(s * 100.0);
+    // A size that matches a scale step exactly is saved as that step.
+    if (int(GuiScaleFactor(gui, gui.scaleIndex) * 100.0f) == percent) percent = 100;
+    SaveScale(gui.scaleIndex, percent);
+    graphics->ResizeWindowOnly(width, height);
+    graphics->letterboxX = left;
+    graphics->letterboxY = top;
+    LayoutControls();
+    DirtyAllVisibleControls();
     graphics->EndBatch();
 }
 
@@ -459,6 +789,37 @@ void Korvel::SelectProgram(int program) {
 
 void Korvel::SetProgramName(int program, const char* text) {
     if (text) Program_SetName(Current(), program, text);
+}
+
+namespace {
+
+// Runs one file operation on the current instance; true when it reported an error.
+bool FileFailed(const char* path, void (*operation)(InstanceModel&, const char*, ResultText&)) {
+    if (!path) return true;
+    ResultText result;
+    operation(CurrentInstance(), path, result);
+    return !result.Empty();
+}
+
+} // namespace
+
+bool Korvel::LoadProgramFromPath(const char* path) {
+    if (!path) return true;
+    ResultText result;
+    LoadProgramFile(Current(), path, result);
+    return !result.Empty();
+}
+
+bool Korvel::LoadBankFromPath(const char* path) {
+    return FileFailed(path, LoadBankFile);
+}
+
+bool Korvel::SaveProgramToPath(const char* path) {
+    return FileFailed(path, SaveProgramFile);
+}
+
+bool Korvel::SaveBankToPath(const char* path) {
+    return FileFailed(path, SaveBankFile);
 }
 
 int Korvel::GetMidiOutChannel() {

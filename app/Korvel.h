@@ -5,6 +5,7 @@
 
 #include "app/EditorView.h"
 #include "app/IPlugCTRL.h"
+#include "app/StatusOverlay.h"
 #include "formats/ChunkBuffer.h"
 #include "model/InstanceModel.h"
 
@@ -13,6 +14,14 @@
 #include <memory>
 
 class SkinTable;
+struct MidiConnection;
+
+// The millisecond stamps of the timer ticks.
+struct TickStamps {
+    int32_t previous = 0;   // stamp of the previous tick
+    int32_t current = 0;    // stamp of this tick
+    int32_t difference = 0; // ms between the two
+};
 
 // The kinds of name a name field edits.
 enum KorvEditType_t : int {
@@ -44,8 +53,46 @@ class Korvel : public IPlugCTRL {
     // desktop; unset, a graphics without a window.
     std::function<std::unique_ptr<IGraphics>(Korvel& plug, int width, int height)> makeGraphics;
 
+    // The entry point's MIDI connection record; without one the unit's comings and goings
+    // change nothing.
+    MidiConnection* midiConnection = nullptr;
+    // Re-runs the MIDI port set-up; true when it found and opened the unit's ports.
+    std::function<bool()> setUpMidiPorts;
+    // Waits on the GUI thread (the connection handler lets the system settle); unset: sleeps.
+    std::function<void(int ms)> waitMs;
+
     // The instance the editor shows.
     InstanceModel& Current() const;
+
+    // ---- Status and indicators. Status calls made while the editor is not open change
+    // nothing; texts are cut to 255 characters.
+    void ShowStatusMessage(const char* text) override;
+    void ShowStatusMessageTimed(const char* text) override;
+    void ShowStatusProgress(int percent, const char* text) override;
+    void ShowStatusProgressTimed(int percent, const char* text) override;
+    void SetRxIndicator(bool lit) override;
+    void SetSyncIndicator(bool lit) override;
+    bool GetSyncIndicator() const override;
+    void SetTxIndicator(bool lit) override;
+    // Ends the status at once: no time-out, no overlay.
+    void CloseStatus();
+    const StatusOverlay& Status() const { return status_; }
+
+    // ---- Timer, unit connection, operation mode and lanes.
+    void OnGuiTimer() override;
+    void OnUnitConnectionChange(int connected) override;
+    void ApplyOperationMode(int mode) override;
+    void SetMidiOutPortList(const std::vector<std::string>& names, int selected) override;
+    void SetMidiInPortList(const std::vector<std::string>& names, int selected) override;
+    // The matrix editor edits lane 0 to 5; other lanes are ignored.
+    void ShowLaneInMatrix(int lane);
+    const TickStamps& Stamps() const { return tickStamps_; }
+
+    // ---- GUI scale: by index (-3 the system DPI, -2 to 8 fixed steps), by percent (50 to 400;
+    // others are brought into that range) and by the size the user gave the window.
+    void ApplyGuiScaleIndex(int index);
+    void ApplyGuiScalePercent(int percent);
+    void OnEditorResize(int width, int height) override;
 
     // ---- Editor.
     void OpenEditor(PlatformWindow* parent) override;
@@ -97,6 +144,10 @@ class Korvel : public IPlugCTRL {
     std::string GetInstanceStatusText() override;
     void SelectProgram(int program) override;
     void SetProgramName(int program, const char* text) override;
+    bool LoadProgramFromPath(const char* path) override;
+    bool LoadBankFromPath(const char* path) override;
+    bool SaveProgramToPath(const char* path) override;
+    bool SaveBankToPath(const char* path) override;
     int GetMidiOutChannel() override;
     bool PassesPitchBend() override;
     bool IsClockRunning() override;
@@ -121,12 +172,25 @@ class Korvel : public IPlugCTRL {
     const ChunkBuffer& StateChunkBuffer() const { return stateBuffer_; }
 
   private:
-    void LoadStartBanks();
+    void ShowStatus(const char* text, int32_t timeout, int overlayState, int percent);
+    OverlayTarget StatusTarget() const;
+    void CountDownValueMarks();
+    void ShowPositions();
+    void ShowUnitTexts();
+    void BlinkStepLed();
+    void CountDownStatus();
+    void CountDownIndicators();
+    // Stores the scale pair (952, 957) and writes the settings file when it differs from the saved one.
+    void SaveScale(int index, int percent);
+    // Resizes the window to the scale's size and lays everything out again.
+    void ResizeToScale();
 
     std::unique_ptr<EditorView> view_;                            // the editor side, never null
     int32_t classDataSize_ = 0;                                   // the main object's own size in bytes
     ChunkBuffer stateBuffer_;                                     // the state chunks of the host interface
     std::array<int16_t, kDependentParamLimit> dependentParams_{}; // the last dependent list handed out
+    StatusOverlay status_;                                        // the status text
+    TickStamps tickStamps_;                                       // the timer's stamps
 };
 
 // The skin table, made by the first editor open and kept for the run; nullptr before.

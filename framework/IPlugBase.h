@@ -49,12 +49,33 @@ class IPlugBase {
     virtual void SendLinkMessage(int command, int instance, std::span<const uint8_t> payload) = 0;
     virtual void SendLinkMessageUncounted(int command, int instance, std::span<const uint8_t> payload) = 0;
 
+    // The status text: a message that stays, one that clears after 2000 ms, a progress bar
+    // that stays, one that clears after 1000 ms.
+    virtual void ShowStatusMessage(const char* text) = 0;
+    virtual void ShowStatusMessageTimed(const char* text) = 0;
+    virtual void ShowStatusProgress(int percent, const char* text) = 0;
+    virtual void ShowStatusProgressTimed(int percent, const char* text) = 0;
+
+    // The activity indicators.
+    virtual void SetRxIndicator(bool lit) = 0;
+    virtual void SetSyncIndicator(bool lit) = 0;
+    virtual bool GetSyncIndicator() const { return false; }
+    virtual void SetTxIndicator(bool lit) = 0;
+
+    // The unit was plugged in (1) or removed (0).
+    virtual void OnUnitConnectionChange(int connected) = 0;
     virtual void LayoutControls() = 0;
+    virtual void OnEditorResize(int width, int height) = 0;
+    virtual void ApplyOperationMode(int mode) = 0;
+    virtual void OnGuiTimer() = 0;
 
     virtual float SampleRateHz() const { return sampleRate_; }
     virtual double SongPositionBeats() const { return 0.0; }
     virtual bool IsTransportRunning() const { return false; }
     virtual double TempoBpm() const = 0;
+    // The velocity of a step (command 18) and the current program (command 2), to the unit.
+    virtual void SendStepValue(int index) = 0;
+    virtual void SendProgramSelect() = 0;
 
     // The parameter and state interface of a plug-in host: parameter values by index, texts,
     // definitions, groups, state chunks, programs and the GUI size.
@@ -90,6 +111,11 @@ class IPlugBase {
     virtual std::string GetInstanceStatusText() = 0;
     virtual void SelectProgram(int program) = 0;
     virtual void SetProgramName(int program, const char* text) = 0;
+    // Program and bank files; true when the load or save reported an error.
+    virtual bool LoadProgramFromPath(const char* path) = 0;
+    virtual bool LoadBankFromPath(const char* path) = 0;
+    virtual bool SaveProgramToPath(const char* path) = 0;
+    virtual bool SaveBankToPath(const char* path) = 0;
     virtual int GetMidiOutChannel() = 0;
     virtual bool PassesPitchBend() = 0;
     virtual bool IsClockRunning() = 0;
@@ -121,6 +147,9 @@ class IPlugBase {
     virtual bool SendSysExToUnit(std::span<const uint8_t> /*message*/) { return false; }
     // Resizes every channel buffer to the block size, zeroed, when the size changes.
     virtual void SetBlockSamples(int samples);
+    // The names and selected entry of the two port choosers.
+    virtual void SetMidiOutPortList(const std::vector<std::string>& names, int selected) = 0;
+    virtual void SetMidiInPortList(const std::vector<std::string>& names, int selected) = 0;
 
     // ---- Identity and state.
 

@@ -1,7 +1,10 @@
 #include "tests/app/KorvelFixture.h"
 
 #include "app/SkinTable.h"
+#include "formats/BankChunk.h"
 #include "formats/ChunkTag.h"
+#include "formats/FactoryBank.h"
+#include "formats/PresetFile.h"
 #include "link/LinkCommand.h"
 #include "model/AutomationState.h"
 #include "model/ParamAccess.h"
@@ -67,6 +70,18 @@ TEST_F(KorvelTest, ConstructionGivesTheStartStateOverWhatAnEarlierRunLeft) {
 
     EXPECT_EQ(&plug->Current(), &Inst(0));
     const InstanceModel& first = Inst(0);
+    // Instance 0 holds the arpeggiator factory bank as it reads on its own.
+    const std::span<const uint8_t> image = FactoryBankImage(1);
+    auto buffer = std::make_unique<ChunkBuffer>();
+    buffer->AppendBytes(image.data(), int32_t(image.size()));
+    auto factory = std::make_unique<InstanceModel>();
+    factory->instanceNumber = -1;
+    ResultText result;
+    Bank_SetChunk(*factory, *buffer, kFxbHeaderSize, kBankLoadAll, 0, result);
+    ASSERT_TRUE(result.Empty()) << result.c_str();
+    EXPECT_EQ(std::memcmp(first.programs, factory->programs, sizeof first.programs), 0);
+    EXPECT_EQ(std::memcmp(first.chains, factory->chains, sizeof first.chains), 0);
+    EXPECT_EQ(std::memcmp(first.programNames, factory->programNames, sizeof first.programNames), 0);
     EXPECT_EQ(Param(0, 2), 0);
     EXPECT_EQ(Param(0, 5), 1); // ARP State keeps the bank's value
     EXPECT_EQ(Param(0, 74), 1);
@@ -299,7 +314,8 @@ TEST_F(KorvelTest, TheFirstEditorOpenBuildsEverythingAndLaterOnesOnlyRefresh) {
     plug->OpenEditor(nullptr);
     ASSERT_NE(graphics, nullptr);
     EXPECT_EQ(plug->GetGraphics(), graphics);
-    EXPECT_EQ(view->calls, (std::vector<std::string>{"build", "block 2", "layout", "panels"}));
+    // The saved scale lays the controls out once, the open once more.
+    EXPECT_EQ(view->calls, (std::vector<std::string>{"build", "block 2", "layout", "layout", "panels"}));
     EXPECT_TRUE(plug->IsGuiOpen());
     EXPECT_TRUE(Editor().IsOpen());
     EXPECT_TRUE(graphics->drawingEnabled);
@@ -381,15 +397,16 @@ TEST_F(KorvelTest, AStepClickSelectsTheStepAndTellsTheUnit) {
     plug->OnParamControlClick(192 + 64 * other + 3);
     EXPECT_EQ(Param(0, 9), other);
     EXPECT_EQ(current.selectedStep, 3);
-    EXPECT_EQ(view->calls,
-              (std::vector<std::string>{"select lane 0 " + std::to_string(other),
-                                        "selected step " + std::to_string(other) + " 3", "refresh lanes"}));
+    const auto calls = [this] { return CallsOf({"select", "drop", "frame 8", "refresh"}); };
+    EXPECT_EQ(calls(), (std::vector<std::string>{"select lane 0 " + std::to_string(other),
+                                                 "selected step " + std::to_string(other) + " 3", "frame 8",
+                                                 "refresh lanes"}));
 
     view->calls.clear();
     plug->OnParamControlClick(192 + 64 * other + 7);
-    EXPECT_EQ(view->calls,
-              (std::vector<std::string>{"drop highlight " + std::to_string(other),
-                                        "selected step " + std::to_string(other) + " 7", "refresh lanes"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"drop highlight " + std::to_string(other),
+                                                 "selected step " + std::to_string(other) + " 7", "frame 8",
+                                                 "refresh lanes"}));
     const Bytes page{uint8_t(current.shownPage)};
     EXPECT_EQ(Sent(kCmdStepSelect), (std::vector<Bytes>{{3, page[0]}, {7, page[0]}}));
 }
@@ -417,4 +434,14 @@ TEST_F(KorvelTest, SwappingStepsSwapsAllLanesAndSendsTheSwap) {
         EXPECT_EQ(current.CurLanes().lane[lane][4], 1);
     }
     EXPECT_EQ(Sent(kCmdSwapSteps), (std::vector<Bytes>{{10, uint8_t(current.currentProgram), 4, 1}}));
+}
+
+TEST_F(KorvelTest, StepVelocitiesAndProgramChoicesGoToTheUnit) {
+    plug->SendStepValue(100); // not a step
+    EXPECT_TRUE(Sent(kCmdStepVelocity).empty());
+    plug->SendStepValue(192);
+    EXPECT_EQ(Sent(kCmdStepVelocity).size(), 1u);
+    Inst(0).currentProgram = 9;
+    plug->SendProgramSelect();
+    EXPECT_EQ(Sent(kCmdProgramSelect), (std::vector<Bytes>{{9}}));
 }

@@ -1,0 +1,111 @@
+#include "app/Startup.h"
+
+#include "app/AppSettings.h"
+#include "app/Korvel.h"
+#include "app/MidiConnection.h"
+#include "app/MidiPorts.h"
+#include "framework/IGraphicsWin.h"
+#include "link/GuiThread.h"
+#include "link/LinkCommand.h"
+#include "link/SteadyLinkClock.h"
+#include "link/UnitLink.h"
+#include "platform/PlatformWindow.h"
+#include "platform/SingleCopyGuard.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+namespace {
+
+// Held while the main object is built.
+std::mutex gConstructionLock;
+
+} // namespace
+
+void LoadSettingsAtStartup(const std::string& configFolder) {
+    Settings().SetStartValues();
+    std::srand(unsigned(std::time(nullptr)));
+    Settings().ReadSettingsIni(configFolder);
+}
+
+int RunKorvel(ShellHost& host) {
+    // The guard: a second copy raises the first and ends. A guard that cannot be made at all
+    // (no folder for it) lets the program run unguarded.
+    SingleCopyGuard guard(SingleCopyFolder(Settings().GetSettingsFolder()));
+    if (!guard.Acquire() && guard.IsUsable()) {
+        guard.AskFirstToRaise();
+        return 0;
+    }
+
+    MarkGuiThread();
+    auto connection = std::make_unique<MidiConnection>();
+    LinkClock& clock = host.clock ? *host.clock : DefaultLinkClock();
+    UnitLink link(clock);
+    std::unique_ptr<Korvel> plug;
+    {
+        const std::lock_guard<std::mutex> lock(gConstructionLock);
+        plug = std::make_unique<Korvel>(link, clock);
+    }
+    plug->midiConnection = connection.get();
+    plug->waitMs = host.waitMs;
+    plug->setUpMidiPorts = [&plug, &connection] { return SetUpMidiPorts(*plug, *connection); };
+
+    std::unique_ptr<PlatformWindow> window;
+    IGraphicsWin* editorWindow = nullptr;
+    std::unique_ptr<WindowBackend> backend = host.makeBackend ? host.makeBackend() : nullptr;
+    if (backend) {
+        window = std::make_unique<PlatformWindow>(std::move(backend));
+        plug->makeGraphics = [&window, &editorWindow](Korvel& owner, int width, int height) {
+            auto graphics = std::make_unique<IGraphicsWin>(&owner, width, height, window.get());
+            editorWindow = graphics.get();
+            return std::unique_ptr<IGraphics>(std::move(graphics));
+        };
+    }
+    plug->OpenEditor(nullptr);
+
+    connection->inputName[0] = '\0';
+    connection->outputName[0] = '\0';
+    connection->connected = SetUpMidiPorts(*plug, *connection) ? 1 : 0;
+
+    bool windowOpen = false;
+    if (editorWindow) {
+        editorWindow->usbVendorId = kUnitUsbVendorId;
+        editorWindow->usbProductId = kUnitUsbProductId;
+        editorWindow->onGuiTimer = [&plug, &guard] {
+            plug->OnGuiTimer();
+            guard.HandleRequests();
+        };
+        editorWindow->onUnitConnectionChange = [&plug](bool arrived) {
+            plug->OnUnitConnectionChange(arrived ? 1 : 0);
+        };
+        editorWindow->onWindowResize = [&plug](int width, int height) {
+            plug->OnEditorResize(width, height);
+        };
+        editorWindow->onCloseRequest = [&plug, &editorWindow, &host] {
+            plug->SendLinkMessage(kCmdAppClosing, 0, {});
+            plug->OnEditorClosing();
+            editorWindow->CloseGraphicsWindow();
+            if (host.quitLoop) host.quitLoop();
+        };
+        guard.onRaise = [&window] { window->TakeFocus(); };
+        windowOpen = editorWindow->OpenGraphicsWindow();
+        if (!windowOpen) std::fputs("couldn't attach gui\n", stdout);
+    } else {
+        std::puts(host.makeBackend ? "Korvel HX Control Interface: no display to show the editor window on."
+                                   : "Korvel HX Control Interface: the editor window is not built yet.");
+    }
+    if (host.started) host.started(*plug);
+    // Without a window nothing could end the loop.
+    if (windowOpen && host.runLoop) host.runLoop(*window);
+
+    if (editorWindow) editorWindow->CloseGraphicsWindow();
+    CloseMidiPorts(*connection);
+    plug->CloseEditor();
+    connection.reset();
+    plug.reset();
+    window.reset();
+    guard.Release();
+    return 0;
+}
