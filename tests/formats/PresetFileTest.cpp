@@ -232,12 +232,15 @@ TEST_F(PresetFileTest, FailedSavesKeepTheFileThatWasThere) {
     }
     {
         FileSizeLimit limit(100); // the disk fills up part of the way
+        // A bank is larger than the stream's buffer, so its write fails at once; a program's
+        // bytes fail only when they reach the disk at close.
         result.Clear();
         SaveBankFile(a, (folder / "keep.fxb").c_str(), result);
-        EXPECT_EQ(std::string(result.c_str()).rfind("error: f", 0), 0u) << result.c_str();
+        EXPECT_EQ(std::string(result.c_str()).rfind("error: fwrite: missing bytes ", 0), 0u)
+            << result.c_str();
         result.Clear();
         SaveProgramFile(a, (folder / "keep.fxb").c_str(), result);
-        EXPECT_FALSE(result.Empty());
+        EXPECT_STREQ(result.c_str(), "error: fclose()");
     }
     EXPECT_EQ(ReadBytes(folder / "keep.fxb"), old);
     EXPECT_EQ(ReadBytes(folder / "file"), old);
