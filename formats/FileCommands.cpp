@@ -21,15 +21,15 @@ constexpr int kStatusStays = -1;
 
 // One file command: its dialog, its operation and what follows.
 struct FileCommand {
-    bool save;                // a save dialog (else open)
-    const char* extension;    // "bap", "baa", "fxb", "fxp"
-    const char* defaultName;  // offered by a save dialog; nullptr: the current program's name
-    const char* folderSuffix; // appended to the program folder when no path was chosen before
-    bool writesSettings;      // the settings file is written with the new last path
-    void (*run)(InstanceModel& instance, const char* path, ResultText& result);
-    const char* successFormat;                          // shown for 2000 ms after success; nullptr none
-    int (*successValue)(const InstanceModel& instance); // the number in the success text
-    void (FileTransfers::*send)(); // after a load while the link is not off; nullptr for saves
+    bool save = false;             // a save dialog (else open)
+    const char* extension = "";    // "bap", "baa", "fxb", "fxp"
+    const char* defaultName = "";  // offered by a save dialog; nullptr: the current program's name
+    const char* folderSuffix = ""; // appended to the program folder when no path was chosen before
+    bool writesSettings = false;   // the settings file is written with the new last path
+    void (*run)(InstanceModel& instance, const char* path, ResultText& result) = nullptr;
+    const char* successFormat = nullptr;                          // shown for 2000 ms after success
+    int (*successValue)(const InstanceModel& instance) = nullptr; // the number in the success text
+    void (FileTransfers::*send)() = nullptr;                      // after a load while the link is not off
 };
 
 void RunProjectLoad(InstanceModel& instance, const char* path, ResultText& result) {
@@ -58,33 +58,33 @@ int ProgramNumber(const InstanceModel& instance) {
 }
 
 const FileCommand kLoadProject = {
-    false, "bap", "", "", false, RunProjectLoad, nullptr, nullptr, &FileTransfers::SendProject};
-const FileCommand kSaveProject = {true,           "bap",   "Korvel_Project", "",     false,
-                                  RunProjectSave, nullptr, nullptr,          nullptr};
+    .extension = "bap", .run = RunProjectLoad, .send = &FileTransfers::SendProject};
+const FileCommand kSaveProject = {
+    .save = true, .extension = "bap", .defaultName = "Korvel_Project", .run = RunProjectSave};
 const FileCommand kLoadAutomation = {
-    false, "baa", "", "", false, RunAutomationLoad, nullptr, nullptr, &FileTransfers::SendAutomation};
+    .extension = "baa", .run = RunAutomationLoad, .send = &FileTransfers::SendAutomation};
 const FileCommand kSaveAutomation = {
-    true, "baa", "Korvel_Automation", "", false, RunAutomationSave, nullptr, nullptr, nullptr};
-const FileCommand kLoadBank = {false,
-                               "fxb",
-                               "",
-                               "",
-                               true,
-                               LoadBankFile,
-                               "Bank of %d programs loaded",
-                               ProgramCount,
-                               &FileTransfers::SendBank};
-const FileCommand kSaveBank = {true, "fxb", "Korvel_Bank", "", true, SaveBankFile, nullptr, nullptr, nullptr};
-const FileCommand kLoadProgram = {false,
-                                  "fxp",
-                                  "",
-                                  "Presets/",
-                                  true,
-                                  RunProgramLoad,
-                                  "Loaded into Program %d",
-                                  ProgramNumber,
-                                  &FileTransfers::SendProgram};
-const FileCommand kSaveProgram = {true, "fxp", nullptr, "", true, SaveProgramFile, nullptr, nullptr, nullptr};
+    .save = true, .extension = "baa", .defaultName = "Korvel_Automation", .run = RunAutomationSave};
+const FileCommand kLoadBank = {.extension = "fxb",
+                               .writesSettings = true,
+                               .run = LoadBankFile,
+                               .successFormat = "Bank of %d programs loaded",
+                               .successValue = ProgramCount,
+                               .send = &FileTransfers::SendBank};
+const FileCommand kSaveBank = {.save = true,
+                               .extension = "fxb",
+                               .defaultName = "Korvel_Bank",
+                               .writesSettings = true,
+                               .run = SaveBankFile};
+const FileCommand kLoadProgram = {.extension = "fxp",
+                                  .folderSuffix = "Presets/",
+                                  .writesSettings = true,
+                                  .run = RunProgramLoad,
+                                  .successFormat = "Loaded into Program %d",
+                                  .successValue = ProgramNumber,
+                                  .send = &FileTransfers::SendProgram};
+const FileCommand kSaveProgram = {
+    .save = true, .extension = "fxp", .defaultName = nullptr, .writesSettings = true, .run = SaveProgramFile};
 
 // Where the dialog starts: the folder of the last path chosen, else the program's folder.
 std::string StartFolder(const FileCommand& command) {
@@ -97,14 +97,12 @@ std::string StartFolder(const FileCommand& command) {
 void Run(const FileCommand& command) {
     InstanceModel& instance = CurrentInstance();
     const std::string folder = StartFolder(command);
-    const std::optional<std::string> path =
-        command.save ? Dialogs().PromptSave(
-                           folder,
-                           command.defaultName
-                               ? command.defaultName
-                               : SuggestedFileName(instance.programNames[instance.CurrentProgramIndex()]),
-                           command.extension)
-                     : Dialogs().PromptOpen(folder, command.extension);
+    const std::string name = command.defaultName
+                                 ? command.defaultName
+                                 : SuggestedFileName(instance.programNames[instance.CurrentProgramIndex()]);
+    const std::optional<std::string> path = command.save
+                                                ? Dialogs().PromptSave(folder, name, command.extension)
+                                                : Dialogs().PromptOpen(folder, command.extension);
     if (!path || path->empty()) return;
     if (Transfers().Busy()) {
         Editor().ShowStatus("error: USB Link transfer running", kStatusStays);
