@@ -14,7 +14,7 @@
 #include <memory>
 
 class SkinTable;
-struct MidiConnection;
+class MidiConnection;
 
 // The millisecond stamps of the timer ticks.
 struct TickStamps {

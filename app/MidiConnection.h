@@ -1,17 +1,94 @@
 #pragma once
-// The record of the MIDI connection with the unit: the chosen ports and whether the last port
-// set-up found the unit. Made by the entry point, deleted at shutdown.
+// The MIDI connection with the unit: the input and output objects, the chosen ports and their
+// names, and whether the last set-up found the unit. The set-up lists the system's ports
+// (without the program's own), chooses the unit's (the saved names first), opens them and tells
+// the outcome in the status text. Made by the entry point, deleted at shutdown.
+//
+// The input object's thread only copies each message of more than 3 bytes into the input queue;
+// the GUI thread takes them from there. Sending is the link's output (LinkPort).
+
+#include "app/MidiInputQueue.h"
+#include "app/MidiSystem.h"
+#include "link/LinkPort.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
-struct MidiConnection {
+class AppSettings;
+
+class MidiConnection : public LinkPort {
+  public:
     static constexpr int kNameSize = 128;
 
-    char inputName[kNameSize] = "none";  // name of the open input port, "none" when none
-    char outputName[kNameSize] = "none"; // name of the open output port
-    int32_t chosenInput = 0;             // index of the chosen input port, -1 none
-    int32_t chosenOutput = 0;            // index of the chosen output port, -1 none
-    int32_t firstUnitInput = -1;         // first input port carrying the unit's name, -1 none seen
+    MidiConnection(MidiSystem& system, AppSettings& settings);
+    ~MidiConnection() override;
+    MidiConnection(const MidiConnection&) = delete;
+    MidiConnection& operator=(const MidiConnection&) = delete;
+
+    // The port choosers take a port list (entry 0 "none", entry i + 1 port i) and the entry to show.
+    std::function<void(const std::vector<std::string>& names, int selected)> setMidiInPortList;
+    std::function<void(const std::vector<std::string>& names, int selected)> setMidiOutPortList;
+    // Told the chosen input port and the unit's first input port after every input opening; the
+    // link's handshake carries the offset between the two.
+    std::function<void(int chosenInput, int firstUnitInput)> inputPortChosen;
+
+    // Makes both port objects afresh, lists the ports, chooses and opens one of each, fills the
+    // port choosers and shows the outcome. True when both ports are open, or when the unit's ports
+    // were not found but the saved ports opened.
+    bool SetUpMidiPorts();
+    // Opens port index of the list (-1 none); true when a port was opened.
+    bool OpenMidiInPort(int index);
+    bool OpenMidiOutPort(int index);
+    // Chooses a port (the saved name first, else the unit's fourth input or second output port,
+    // or the last of fewer), opens it and saves its name.
+    bool SelectAndOpenMidiInPort();
+    bool SelectAndOpenMidiOutPort();
+    // Stops the input and closes both ports, at shutdown.
+    void ClosePorts();
+
+    // One message to the unit, when connected and an output object exists. A failing driver or a
+    // port that went away shows "Error: USB connection lost", any other error its own text.
+    bool Send(const std::vector<uint8_t>& message) override;
+
+    MidiInputQueue& InputQueue() { return queue_; }
+    const std::vector<std::string>& InputPortList() const { return inputs_.entries; }
+    const std::vector<std::string>& OutputPortList() const { return outputs_.entries; }
+    // Whether an opening failed since the last call; the call clears it.
+    bool TakePortError();
+
+    // ---- The record.
+    char inputName[kNameSize] = "none";  // the system's name of the open input port, "none" when none
+    char outputName[kNameSize] = "none"; // the same for the output port
+    int32_t chosenInput = 0;             // list index of the chosen input port, -1 none
+    int32_t chosenOutput = 0;            // list index of the chosen output port, -1 none
+    int32_t firstUnitInput = -1;         // first input port whose name holds the unit's name, -1 none
     int32_t firstUnitOutput = -1;        // the same for the output ports
     uint8_t connected = 0;               // result of the last set-up; sending needs 1
+
+  private:
+    // One direction's list: the entries shown and the system's port behind each.
+    struct PortList {
+        std::vector<std::string> entries;     // "none", then one cleaned name per port
+        std::vector<unsigned> systemPorts;    // the system's port number of entry i + 1
+        std::vector<std::string> systemNames; // the system's own name of entry i + 1
+    };
+
+    void OnMidiInput(const std::vector<uint8_t>& message);
+    static PortList ListPorts(MidiPortObject& object);
+    bool OpenPort(MidiPortObject* object, const PortList& list, int index, const char* ownPortName,
+                  char (&name)[kNameSize]);
+
+    MidiSystem& system_;
+    AppSettings& settings_;
+    MidiInputQueue queue_;                     // the input thread's messages for the GUI thread
+    std::mutex outputMutex_;                   // one send at a time, never during a set-up
+    std::unique_ptr<MidiOutputObject> output_; // none when its creation failed
+    std::unique_ptr<MidiInputObject> input_;   // none when its creation failed; goes first
+    PortList inputs_;                          // the input ports of the last set-up
+    PortList outputs_;                         // the output ports of the last set-up
+    bool portError_ = false;                   // an opening failed
 };

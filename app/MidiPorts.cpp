@@ -2,23 +2,21 @@
 
 #include "app/Korvel.h"
 #include "app/MidiConnection.h"
+#include "link/UnitLink.h"
 
-#include <cstring>
-#include <string>
-#include <vector>
-
-// No MIDI port is reachable from this build: both lists hold only "none", no port opens and
-// the unit counts as not found.
 bool SetUpMidiPorts(Korvel& plug, MidiConnection& connection) {
-    const std::vector<std::string> none{"none"};
-    connection.chosenInput = -1;
-    std::strcpy(connection.inputName, "none");
-    plug.SetMidiInPortList(none, connection.chosenInput + 1);
-    connection.chosenOutput = -1;
-    std::strcpy(connection.outputName, "none");
-    plug.SetMidiOutPortList(none, connection.chosenOutput + 1);
-    plug.ShowStatusMessageTimed("Korvel HX is not connected (ports not found)");
-    return false;
+    connection.setMidiInPortList = [&plug](const std::vector<std::string>& names, int selected) {
+        plug.SetMidiInPortList(names, selected);
+    };
+    connection.setMidiOutPortList = [&plug](const std::vector<std::string>& names, int selected) {
+        plug.SetMidiOutPortList(names, selected);
+    };
+    connection.inputPortChosen = [&plug](int chosenInput, int firstUnitInput) {
+        plug.GetLink().SetInputPorts(chosenInput, firstUnitInput);
+    };
+    return connection.SetUpMidiPorts();
 }
 
-void CloseMidiPorts(MidiConnection& /*connection*/) {}
+void CloseMidiPorts(MidiConnection& connection) {
+    connection.ClosePorts();
+}

@@ -1,14 +1,12 @@
 #pragma once
-// Setting up the MIDI ports to the unit: choosing and opening one input and one output port,
-// filling the two port choosers and reporting the outcome in the status text.
+// The main object's use of the MIDI connection: the port set-up fills the main object's port
+// choosers and tells the link which input port it speaks on.
 
 class Korvel;
-struct MidiConnection;
+class MidiConnection;
 
-// The unit's name in its port names.
-inline constexpr const char* kUnitPortName = "Korvel HX";
-
-// Chooses and opens both ports; true when both are open and the unit's ports were found.
+// Sets up the ports of the connection for the main object; true when both are open and the
+// unit's ports were found (or the saved ports opened without them).
 bool SetUpMidiPorts(Korvel& plug, MidiConnection& connection);
 // Stops the input and closes both ports, at shutdown.
 void CloseMidiPorts(MidiConnection& connection);

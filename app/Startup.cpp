@@ -4,6 +4,7 @@
 #include "app/Korvel.h"
 #include "app/MidiConnection.h"
 #include "app/MidiPorts.h"
+#include "app/MidiSystemRt.h"
 #include "framework/IGraphicsWin.h"
 #include "link/GuiThread.h"
 #include "link/LinkCommand.h"
@@ -40,9 +41,24 @@ int RunKorvel(ShellHost& host) {
     }
 
     MarkGuiThread();
-    auto connection = std::make_unique<MidiConnection>();
+    MidiSystemRt midiSystem;
+    auto connection = std::make_unique<MidiConnection>(midiSystem, Settings());
     LinkClock& clock = host.clock ? *host.clock : DefaultLinkClock();
     UnitLink link(clock);
+    link.SetPort(connection.get());
+    // The unit's messages reach the link on the GUI thread: at once where the loop can be woken
+    // from the input thread, and at every timer tick in any case.
+    auto drainMidiInput = std::make_shared<std::function<void()>>([&connection, &link] {
+        connection->InputQueue().Drain([&link](std::vector<uint8_t>& message) {
+            link.Link_HandleMessage(message.data(), message.size());
+        });
+    });
+    if (host.postToGuiLoop)
+        connection->InputQueue().wake = [&host, weak = std::weak_ptr(drainMidiInput)] {
+            host.postToGuiLoop([weak] {
+                if (const auto drain = weak.lock()) (*drain)();
+            });
+        };
     std::unique_ptr<Korvel> plug;
     {
         const std::lock_guard<std::mutex> lock(gConstructionLock);
@@ -73,7 +89,8 @@ int RunKorvel(ShellHost& host) {
     if (editorWindow) {
         editorWindow->usbVendorId = kUnitUsbVendorId;
         editorWindow->usbProductId = kUnitUsbProductId;
-        editorWindow->onGuiTimer = [&plug, &guard] {
+        editorWindow->onGuiTimer = [&plug, &guard, &drainMidiInput] {
+            (*drainMidiInput)();
             plug->OnGuiTimer();
             guard.HandleRequests();
         };
@@ -102,6 +119,8 @@ int RunKorvel(ShellHost& host) {
 
     if (editorWindow) editorWindow->CloseGraphicsWindow();
     CloseMidiPorts(*connection);
+    drainMidiInput.reset();
+    link.SetPort(nullptr);
     plug->CloseEditor();
     connection.reset();
     plug.reset();

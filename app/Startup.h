@@ -24,6 +24,8 @@ struct ShellHost {
     // Runs the message loop on the window until quitLoop is called.
     std::function<void(PlatformWindow& window)> runLoop;
     std::function<void()> quitLoop;
+    // Runs a task on the GUI thread at the loop's next turn; safe to call from any thread.
+    std::function<void(std::function<void()> task)> postToGuiLoop;
     // Runs once start-up is done, just before the message loop.
     std::function<void(Korvel& plug)> started;
     LinkClock* clock = nullptr;         // the millisecond stamps; unset: the monotonic clock

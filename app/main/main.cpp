@@ -4,6 +4,10 @@
 #ifdef KORVEL_DESKTOP
 #include "platform/Paths.h"
 #include "platform/gtk/GtkBackend.h"
+
+#include <glib.h>
+
+#include <functional>
 #endif
 
 int main() {
@@ -18,6 +22,16 @@ int main() {
     };
     host.runLoop = [&desktop](PlatformWindow&) { desktop->RunLoop(); };
     host.quitLoop = [&desktop] { desktop->QuitLoop(); };
+    host.postToGuiLoop = [](std::function<void()> task) {
+        using Task = std::function<void()>;
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer data) -> gboolean {
+                (*static_cast<Task*>(data))();
+                return G_SOURCE_REMOVE;
+            },
+            new Task(std::move(task)), [](gpointer data) { delete static_cast<Task*>(data); });
+    };
 #endif
     return RunKorvel(host);
 }

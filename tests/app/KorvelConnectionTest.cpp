@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/MidiConnection.h"
 #include "app/MidiPorts.h"
+#include "tests/app/MidiFakeSystem.h"
 #include "controls/GuiMetrics.h"
 #include "framework/IGraphicsWin.h"
 #include "platform/PlatformWindow.h"
@@ -56,7 +57,8 @@ class KorvelShellTest : public KorvelTest {
     }
 
     PlatformWindow window{std::make_unique<HeadlessBackend>()};
-    MidiConnection connection;
+    MidiFakeSystem noPorts;
+    MidiConnection connection{noPorts, Settings()};
     bool portsFound = false;
     int setUps = 0;
     std::vector<int> waits;

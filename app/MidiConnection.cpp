@@ -1,0 +1,190 @@
+#include "app/MidiConnection.h"
+
+#include "app/AppSettings.h"
+#include "app/MidiPortNames.h"
+#include "model/EditorHooks.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Sections: set-up; opening and choosing ports; input; sending.
+
+namespace {
+
+constexpr unsigned kInputQueueLimit = 4096;
+constexpr const char* kOwnInputPortName = "RtMidi Input";
+constexpr const char* kOwnOutputPortName = "RtMidi Output";
+constexpr int kTimedStatusMs = 2000;
+// The unit's input port the program opens is its fourth, its output port its second.
+constexpr int kUnitInputOrdinal = 4;
+constexpr int kUnitOutputOrdinal = 2;
+
+// Copies a name into a record field, cut on a character boundary to fit with its terminator.
+void CopyName(char (&field)[MidiConnection::kNameSize], const std::string& name) {
+    size_t length = std::min(name.size(), size_t(MidiConnection::kNameSize - 1));
+    while (length > 0 && length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(field, name.data(), length);
+    field[length] = '\0';
+}
+
+void ShowTimed(const char* text) {
+    Editor().ShowStatus(text, kTimedStatusMs);
+}
+
+} // namespace
+
+MidiConnection::MidiConnection(MidiSystem& system, AppSettings& settings)
+    : system_(system), settings_(settings) {}
+
+MidiConnection::~MidiConnection() {
+    ClosePorts();
+}
+
+// ---- Set-up
+
+bool MidiConnection::SetUpMidiPorts() {
+    MidiFailure failure;
+    if (input_) input_->ClosePort();
+    input_.reset();
+    input_ = system_.CreateInput(std::string(kInputClientName), kInputQueueLimit, failure);
+    if (!input_) {
+        Editor().ShowStatus(failure.message.c_str(), -1);
+        return false;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(outputMutex_);
+        if (output_) output_->ClosePort();
+        output_.reset();
+        output_ = system_.CreateOutput(std::string(kOutputClientName), failure);
+    }
+    if (!output_) {
+        Editor().ShowStatus(failure.message.c_str(), -1);
+        return false;
+    }
+    input_->SetReceiver([this](const std::vector<uint8_t>& message) { OnMidiInput(message); });
+
+    inputs_ = ListPorts(*input_);
+    const bool inOk = SelectAndOpenMidiInPort();
+    if (setMidiInPortList) setMidiInPortList(inputs_.entries, chosenInput + 1);
+    outputs_ = ListPorts(*output_);
+    const bool outOk = SelectAndOpenMidiOutPort();
+    if (setMidiOutPortList) setMidiOutPortList(outputs_.entries, chosenOutput + 1);
+
+    if (firstUnitInput == -1 || firstUnitOutput == -1) {
+        ShowTimed("Korvel HX is not connected (ports not found)");
+        return inOk && outOk;
+    }
+    if (!inOk) {
+        ShowTimed("Error: MIDI In port seems to be occupied");
+        return false;
+    }
+    if (!outOk) {
+        ShowTimed("Error: MIDI Out port seems to be occupied");
+        return false;
+    }
+    return true;
+}
+
+// The system's ports without the program's own, as list entries.
+MidiConnection::PortList MidiConnection::ListPorts(MidiPortObject& object) {
+    PortList list;
+    list.entries.push_back("none");
+    const unsigned count = object.PortCount();
+    for (unsigned port = 0; port < count; ++port) {
+        const std::string name = object.PortName(port);
+        if (IsOwnPort(name)) continue;
+        list.entries.push_back(PortListEntry(name));
+        list.systemPorts.push_back(port);
+        list.systemNames.push_back(name);
+    }
+    return list;
+}
+
+// ---- Opening and choosing ports
+
+bool MidiConnection::OpenMidiInPort(int index) {
+    chosenInput = index;
+    const bool ok = OpenPort(input_.get(), inputs_, index, kOwnInputPortName, inputName);
+    if (inputPortChosen) inputPortChosen(chosenInput, firstUnitInput);
+    return ok;
+}
+
+bool MidiConnection::OpenMidiOutPort(int index) {
+    const std::lock_guard<std::mutex> lock(outputMutex_);
+    chosenOutput = index;
+    return OpenPort(output_.get(), outputs_, index, kOwnOutputPortName, outputName);
+}
+
+// Closes the object's port and opens list port index; the record's name becomes the system's
+// name of that port, "none" for none. A port the list does not have, or one the system fails
+// to open, sets the port-error flag.
+bool MidiConnection::OpenPort(MidiPortObject* object, const PortList& list, int index,
+                              const char* ownPortName, char (&name)[kNameSize]) {
+    const bool listed = index >= 0 && size_t(index) < list.systemPorts.size();
+    CopyName(name, object && listed ? list.systemNames[size_t(index)] : "none");
+    if (!object) return false;
+    object->ClosePort();
+    if (index < 0) return false;
+    if (!listed || object->OpenPort(list.systemPorts[size_t(index)], ownPortName).Failed()) {
+        portError_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool MidiConnection::SelectAndOpenMidiInPort() {
+    const PortChoice choice = ChooseUnitPort(inputs_.entries, settings_.GetMidiIn(), kUnitInputOrdinal);
+    firstUnitInput = choice.firstUnit;
+    const bool ok = OpenMidiInPort(choice.chosen);
+    if (choice.chosen >= 0 && inputs_.entries[size_t(choice.chosen) + 1] != settings_.GetMidiIn()) {
+        settings_.SetMidiIn(inputs_.entries[size_t(choice.chosen) + 1]);
+        settings_.WriteSettingsIni();
+    }
+    return ok;
+}
+
+bool MidiConnection::SelectAndOpenMidiOutPort() {
+    const PortChoice choice = ChooseUnitPort(outputs_.entries, settings_.GetMidiOut(), kUnitOutputOrdinal);
+    firstUnitOutput = choice.firstUnit;
+    const bool ok = OpenMidiOutPort(choice.chosen);
+    if (choice.chosen >= 0 && outputs_.entries[size_t(choice.chosen) + 1] != settings_.GetMidiOut()) {
+        settings_.SetMidiOut(outputs_.entries[size_t(choice.chosen) + 1]);
+        settings_.WriteSettingsIni();
+    }
+    return ok;
+}
+
+void MidiConnection::ClosePorts() {
+    if (input_) input_->ClosePort();
+    const std::lock_guard<std::mutex> lock(outputMutex_);
+    if (output_) output_->ClosePort();
+}
+
+bool MidiConnection::TakePortError() {
+    const bool error = portError_;
+    portError_ = false;
+    return error;
+}
+
+// ---- Input, on the input object's thread
+
+// Channel and system messages (at most 3 bytes) are not the link's; a frame goes to the queue.
+void MidiConnection::OnMidiInput(const std::vector<uint8_t>& message) {
+    if (message.size() <= 3) return;
+    queue_.Push(message);
+}
+
+// ---- Sending
+
+bool MidiConnection::Send(const std::vector<uint8_t>& message) {
+    MidiFailure failure;
+    {
+        const std::lock_guard<std::mutex> lock(outputMutex_);
+        if (connected != 1 || !output_) return false;
+        failure = output_->Send(message);
+    }
+    if (!failure.Failed()) return true;
+    ShowTimed(failure.kind == MidiFailure::kDriver ? "Error: USB connection lost" : failure.message.c_str());
+    return false;
+}
