@@ -6,6 +6,10 @@
 //
 // The input object's thread only copies each message of more than 3 bytes into the input queue;
 // the GUI thread takes them from there. Sending is the link's output (LinkPort).
+//
+// What arrives on the open input port is taken as the unit's: the MIDI library does not tell
+// who sent a message, and the ALSA sequencer and a JACK server are open to the session's own
+// user only. The link checks every frame before it changes anything.
 
 #include "app/MidiInputQueue.h"
 #include "app/MidiSystem.h"
