@@ -8,8 +8,8 @@
 // the GUI thread takes them from there. Sending is the link's output (LinkPort).
 //
 // What arrives on the open input port is taken as the unit's: the MIDI library does not tell
-// who sent a message, and the ALSA sequencer and a JACK server are open to the session's own
-// user only. The link checks every frame before it changes anything.
+// who sent a message; the ALSA sequencer and a JACK server are open only to the users the
+// system lets use its sound devices. The link checks every frame before it changes anything.
 
 #include "app/MidiInputQueue.h"
 #include "app/MidiSystem.h"
