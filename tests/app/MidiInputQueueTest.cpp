@@ -1,0 +1,36 @@
+#include "app/MidiInputQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(MidiInputQueue, KeepsOrderRefusesBeyondItsLimitsAndWakesOncePerEmptying) {
+    MidiInputQueue queue;
+    int wakes = 0;
+    queue.wake = [&] { ++wakes; };
+    const std::vector<uint8_t> longest(MidiInputQueue::kMaxMessage, 0xF0);
+    EXPECT_TRUE(queue.Push(longest));
+    EXPECT_FALSE(queue.Push(std::vector<uint8_t>(MidiInputQueue::kMaxMessage + 1, 0xF0)));
+    for (size_t i = 1; i < MidiInputQueue::kMaxWaiting; ++i)
+        ASSERT_TRUE(queue.Push(std::vector<uint8_t>{uint8_t(i), uint8_t(i >> 8)}));
+    EXPECT_FALSE(queue.Push(std::vector<uint8_t>{1, 2})); // full until the GUI thread drains
+    EXPECT_EQ(wakes, 1);
+
+    size_t next = 0;
+    EXPECT_EQ(queue.Drain([&](std::vector<uint8_t>& message) {
+        if (next == 0)
+            EXPECT_EQ(message, longest);
+        else
+            EXPECT_EQ(message, (std::vector<uint8_t>{uint8_t(next), uint8_t(next >> 8)}));
+        ++next;
+    }),
+              MidiInputQueue::kMaxWaiting);
+    EXPECT_EQ(queue.Waiting(), 0u);
+
+    EXPECT_TRUE(queue.Push(std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(wakes, 2);
+}
+
+} // namespace
