@@ -41,8 +41,9 @@ int RunKorvel(ShellHost& host) {
     }
 
     MarkGuiThread();
-    MidiSystemRt midiSystem;
-    auto connection = std::make_unique<MidiConnection>(midiSystem, Settings());
+    MidiSystemRt rtMidi;
+    auto connection =
+        std::make_unique<MidiConnection>(host.midiSystem ? *host.midiSystem : rtMidi, Settings());
     LinkClock& clock = host.clock ? *host.clock : DefaultLinkClock();
     UnitLink link(clock);
     link.SetPort(connection.get());

@@ -9,6 +9,7 @@
 
 class Korvel;
 class LinkClock;
+class MidiSystem;
 class PlatformWindow;
 class WindowBackend;
 
@@ -28,6 +29,7 @@ struct ShellHost {
     std::function<void(std::function<void()> task)> postToGuiLoop;
     // Runs once start-up is done, just before the message loop.
     std::function<void(Korvel& plug)> started;
+    MidiSystem* midiSystem = nullptr;   // the system's MIDI ports; unset: through RtMidi
     LinkClock* clock = nullptr;         // the millisecond stamps; unset: the monotonic clock
     std::function<void(int ms)> waitMs; // waits on the GUI thread; unset: sleeps
 };

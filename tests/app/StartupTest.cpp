@@ -10,6 +10,7 @@
 #include "platform/PlatformWindow.h"
 #include "platform/SingleCopyGuard.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/app/MidiFakeSystem.h"
 #include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ class StartupTest : public ::testing::Test {
         LoadSettingsAtStartup((root_ / "config").string());
 
         host.clock = &clock;
+        host.midiSystem = &midi;
         host.waitMs = [this](int ms) { waits.push_back(ms); };
         host.makeBackend = [this] {
             auto made = std::make_unique<HeadlessBackend>();
@@ -112,6 +114,7 @@ class StartupTest : public ::testing::Test {
     std::string savedRuntime_;
     bool hadRuntime_ = false;
     FakeClock clock{1000};
+    MidiFakeSystem midi; // no MIDI ports
     ShellHost host;
     HeadlessBackend* backend = nullptr; // owned by the program's window while it runs
     FramePort port;
