@@ -34,6 +34,14 @@ enum LinkCommand_t : uint8_t {
     kCmdRequestProject = 70,    // program: asks for the project
     kCmdRequestBank = 71,       // program: asks for the current instance's bank
     kCmdRequestProgram = 72,    // program: asks for the current program
+    kCmdBankData = 75,          // transfer packet: 1 to 428 bytes of a bank chunk, uncounted
+    kCmdBankEnd = 76,           // end of a bank chunk, no payload
+    kCmdProjectData = 77,       // transfer packet of the project's common part
+    kCmdProjectEnd = 78,        // end of the common part
+    kCmdProgramData = 79,       // transfer packet of a program chunk
+    kCmdProgramEnd = 80,        // end of a program chunk
+    kCmdAutomationData = 81,    // transfer packet of the automation chunk
+    kCmdAutomationEnd = 82,     // end of the automation chunk
     kCmdAutomationEdit = 85,    // b0 sub-code, then its fields
     kCmdAutomationValues = 86,  // b0 sub-code 50 (program), 51 or 52 (unit)
     kCmdAutomationInsert = 87,  // unit: a 54-byte automation item

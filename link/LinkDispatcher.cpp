@@ -134,6 +134,7 @@ const LinkDispatcher::Handler LinkDispatcher::kHandlers[] = {
 
 void LinkDispatcher::Dispatch(uint8_t command, uint8_t frameInstance, std::span<const uint8_t> payload) {
     assert(OnGuiThread());
+    if (transfers && transfers(command, frameInstance, payload)) return;
     if (UnitEdit_Handle(command, payload) || automation.Handle(command, payload)) return;
     const Handler* handler =
         std::find_if(std::begin(kHandlers), std::end(kHandlers),

@@ -25,6 +25,9 @@ class LinkDispatcher {
     std::function<void()> closeStatus;
     // The unit's automation commands (85 to 88), with their own calls into the editor.
     UnitAutomation automation;
+    // The transfer commands (75 to 82, 90 to 93 and the acknowledgement 100); answers true when
+    // the command was one of them.
+    std::function<bool(uint8_t command, uint8_t frameInstance, std::span<const uint8_t> payload)> transfers;
 
     // One accepted frame: its command, its instance byte and its decoded payload.
     void Dispatch(uint8_t command, uint8_t frameInstance, std::span<const uint8_t> payload);

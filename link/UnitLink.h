@@ -10,6 +10,7 @@
 #include "link/LinkDispatcher.h"
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
+#include "link/LinkTransfers.h"
 #include "link/ParamSender.h"
 #include "link/SteadyLinkClock.h"
 #include "model/LinkHooks.h"
@@ -55,6 +56,8 @@ class UnitLink : public LinkHooks {
     // The parameter sender and the receive dispatcher, for their callbacks.
     ParamSender& Sender() { return sender_; }
     LinkDispatcher& Dispatcher() { return dispatcher_; }
+    // The transfers of whole chunks, with the send and receive menus' operations.
+    LinkTransfers& Transfers() { return transfers_; }
     // The model's parameter and program sends (command 4 or 5, and command 2).
     void SendParamToUnit(int instance, int index) override { sender_.SendParamToUnit(instance, index); }
     void SendProgramSelect() override { sender_.SendProgramSelect(); }
@@ -104,4 +107,5 @@ class UnitLink : public LinkHooks {
     LinkState state_;
     ParamSender sender_{*this};
     LinkDispatcher dispatcher_{state_};
+    LinkTransfers transfers_{*this}; // after the dispatcher, whose transfer commands it takes
 };

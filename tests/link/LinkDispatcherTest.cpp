@@ -324,9 +324,6 @@ TEST_F(LinkDispatcherTest, IgnoredAndNotYetHandledCommandsChangeNothing) {
     std::vector<uint8_t> commands = {1, 14, 19, 70, 71, 72, 73, 83, 84, 89, 123, 126, 127};
     for (int c = 94; c <= 99; ++c) commands.push_back(uint8_t(c));
     for (int c = 102; c <= 120; ++c) commands.push_back(uint8_t(c));
-    // Transfers are not taken yet.
-    for (int c : {75, 76, 80, 82, 90, 93, 100})
-        commands.push_back(uint8_t(c));
     const Bytes payload(60, 3);
     for (uint8_t command : commands) ExpectNoChange(command, 0, payload);
     EXPECT_EQ(bench.unit.Log().size(), 0u); // no answer to any of them

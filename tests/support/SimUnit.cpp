@@ -8,6 +8,40 @@
 
 namespace {
 
+constexpr size_t kPacketSize = 428;
+
+// The data and end packets that belong to a transfer begun with a start command.
+bool BelongsTo(uint8_t start, uint8_t command) {
+    switch (start) {
+    case kCmdStartProject: return command >= kCmdBankData && command <= kCmdProjectEnd;
+    case kCmdStartBank: return command == kCmdBankData || command == kCmdBankEnd;
+    case kCmdStartProgram: return command == kCmdProgramData || command == kCmdProgramEnd;
+    case kCmdStartAutomation: return command == kCmdAutomationData || command == kCmdAutomationEnd;
+    default: return false;
+    }
+}
+
+// The start command that answers a request, 0 for any other command.
+uint8_t StartFor(uint8_t request) {
+    switch (request) {
+    case kCmdRequestProject: return kCmdStartProject;
+    case kCmdRequestBank: return kCmdStartBank;
+    case kCmdRequestProgram: return kCmdStartProgram;
+    case kCmdRequestAutomation: return kCmdStartAutomation;
+    default: return 0;
+    }
+}
+
+// The tag that begins the chunk of a data packet.
+const char* TagOf(uint8_t dataCommand) {
+    switch (dataCommand) {
+    case kCmdProjectData: return "prj1";
+    case kCmdBankData: return "bbnk";
+    case kCmdProgramData: return "prog";
+    default: return "autm";
+    }
+}
+
 uint16_t NextCounter(uint16_t c) {
     return c >= 4095 ? 1 : uint16_t(c + 1);
 }
@@ -52,6 +86,15 @@ void SimUnit::SendFrame(uint8_t command, uint8_t instance, std::span<const uint8
         unitCounter_ = NextCounter(unitCounter_);
         counter = unitCounter_;
     }
+    Emit(command, instance, counter, payload, fault);
+}
+
+void SimUnit::SendPacket(uint8_t command, uint8_t instance, std::span<const uint8_t> payload) {
+    Emit(command, instance, 0, payload, Fault::None);
+}
+
+void SimUnit::Emit(uint8_t command, uint8_t instance, uint16_t counter, std::span<const uint8_t> payload,
+                   Fault fault) {
     std::vector<uint8_t> frame(LinkFrameLength(payload.size()));
     SysEx_Encode(command, instance, counter, payload.data(), payload.size(), frame.data());
     switch (fault) {
@@ -149,6 +192,7 @@ void SimUnit::Answer(uint8_t command, uint8_t instance, std::span<const uint8_t>
 void SimUnit::OnFrame(const Received& frame) {
     if (frame.command >= 1 && frame.command < kFirstUncountedCommand && frame.counter != 0)
         programCount_ = NextCounter(programCount_);
+    if (OnTransferFrame(frame)) return;
 
     switch (frame.command) {
     case kCmdHandshake:
@@ -185,4 +229,127 @@ void SimUnit::AnswerLearning(const Received& frame) {
         return;
     }
     SendAutomationEdit(kAutoEditLearnEnd);
+}
+
+// ---- Transfers
+
+std::vector<uint8_t>& SimUnit::Chunks::At(Slot slot, int instance) {
+    const size_t i = size_t(std::clamp(instance, 0, kLinkInstanceCount - 1));
+    switch (slot) {
+    case Slot::Common: return common;
+    case Slot::Bank: return banks[i];
+    case Slot::Program: return programs[i];
+    case Slot::Automation: break;
+    }
+    return automation;
+}
+
+// True when the frame belongs to a transfer (starts, requests, acknowledgements, packets).
+bool SimUnit::OnTransferFrame(const Received& frame) {
+    const uint8_t command = frame.command;
+    if (command >= kCmdStartProject && command <= kCmdStartAutomation) {
+        incomingStart_ = command;
+        incoming_.clear();
+        outgoing_.clear();
+        programCount_ = 0;
+        AckTransfer();
+        return true;
+    }
+    if (const uint8_t start = StartFor(command)) {
+        if (answerRequests && !silent) StartTransfer(start, frame.instance);
+        return true;
+    }
+    if (command == kCmdAck) {
+        SendNextOutgoing();
+        return true;
+    }
+    if (command < kCmdBankData || command > kCmdAutomationEnd) return false;
+    if (!BelongsTo(incomingStart_, command)) return true;
+    const bool project = incomingStart_ == kCmdStartProject;
+    switch (command) {
+    case kCmdProjectEnd: Store(Slot::Common, frame.instance, true); break;
+    case kCmdBankEnd:
+        Store(Slot::Bank, frame.instance, project && frame.instance < kLinkInstanceCount - 1);
+        break;
+    case kCmdProgramEnd: Store(Slot::Program, frame.instance, false); break;
+    case kCmdAutomationEnd: Store(Slot::Automation, frame.instance, false); break;
+    default: ReceivePacket(frame); break;
+    }
+    return true;
+}
+
+void SimUnit::ReceivePacket(const Received& frame) {
+    const std::vector<uint8_t>& payload = frame.payload;
+    if (payload.size() >= 4 && std::equal(payload.begin(), payload.begin() + 4, TagOf(frame.command)))
+        incoming_.clear();
+    incoming_.insert(incoming_.end(), payload.begin(), payload.end());
+    AckTransfer();
+    CountPacket();
+}
+
+// The chunk is kept; ack: more chunks of the transfer follow.
+void SimUnit::Store(Slot slot, uint8_t instance, bool ack) {
+    chunks.At(slot, instance) = incoming_;
+    receivedChunks_.push_back({slot, instance, incoming_});
+    incoming_.clear();
+    if (ack)
+        AckTransfer();
+    else
+        incomingStart_ = 0;
+}
+
+void SimUnit::StartTransfer(uint8_t startCommand, uint8_t instance) {
+    const bool single = startCommand == kCmdStartBank || startCommand == kCmdStartProgram;
+    if (single && instance >= kLinkInstanceCount) return;
+    outgoing_.clear();
+    incomingStart_ = 0;
+    switch (startCommand) {
+    case kCmdStartProject:
+        instance = 0;
+        QueueChunk(kCmdProjectData, kCmdProjectEnd, 0, chunks.common);
+        for (uint8_t i = 0; i < kLinkInstanceCount; ++i)
+            QueueChunk(kCmdBankData, kCmdBankEnd, i, chunks.banks[i]);
+        break;
+    case kCmdStartBank: QueueChunk(kCmdBankData, kCmdBankEnd, instance, chunks.banks[instance]); break;
+    case kCmdStartProgram:
+        QueueChunk(kCmdProgramData, kCmdProgramEnd, instance, chunks.programs[instance]);
+        break;
+    case kCmdStartAutomation:
+        QueueChunk(kCmdAutomationData, kCmdAutomationEnd, instance, chunks.automation);
+        break;
+    default: return;
+    }
+    SendFrame(startCommand, instance);
+    // Both sides count afresh from a transfer start.
+    unitCounter_ = 0;
+    programCount_ = 0;
+}
+
+void SimUnit::QueueChunk(uint8_t dataCommand, uint8_t endCommand, uint8_t instance,
+                         const std::vector<uint8_t>& chunk) {
+    const uint8_t command = wrongDataCommand.value_or(dataCommand);
+    for (size_t at = 0; at < chunk.size(); at += kPacketSize) {
+        const size_t n = std::min(kPacketSize, chunk.size() - at);
+        outgoing_.push_back(
+            {command, instance, {chunk.begin() + long(at), chunk.begin() + long(at + n)}, true});
+    }
+    outgoing_.push_back({endCommand, instance, {}, false});
+}
+
+void SimUnit::SendNextOutgoing() {
+    if (outgoing_.empty() || silent) return;
+    const Outgoing next = std::move(outgoing_.front());
+    outgoing_.pop_front();
+    SendPacket(next.command, next.instance, next.payload);
+    if (next.data) CountPacket();
+}
+
+void SimUnit::AckTransfer() {
+    if (acksLeft == 0) return;
+    if (acksLeft > 0) --acksLeft;
+    Answer(kCmdAck, 0);
+}
+
+void SimUnit::CountPacket() {
+    if (packetsBeforeSilence > 0 && --packetsBeforeSilence == 0) silent = true;
 }

@@ -1,0 +1,459 @@
+#include "link/LinkTransfers.h"
+
+// Sections: the kinds and parts of a transfer; texts and percentages; set-up; starting;
+// sending; receiving; endings.
+
+#include "formats/AutomationChunk.h"
+#include "formats/BankChunk.h"
+#include "formats/ChunkBuffer.h"
+#include "formats/ProgramChunk.h"
+#include "formats/ProjectChunk.h"
+#include "link/GuiThread.h"
+#include "link/LinkCommand.h"
+#include "link/UnitLink.h"
+#include "model/AutomationColumns.h"
+#include "model/EditorHooks.h"
+#include "model/GlobalState.h"
+#include "model/InstanceOps.h"
+#include "model/ParamChange.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+// ---- The kinds and parts of a transfer
+
+namespace {
+
+// The numbers a text takes.
+enum class TextArgs : uint8_t {
+    None,
+    Instance,        // instance + 1
+    InstanceOfEight, // instance + 1, 8
+    ProgramInstance, // program + 1, instance + 1
+};
+
+} // namespace
+
+// One chunk of a transfer, by the status that carries it: its packets, its percentage
+// (part offset p: p * multiplier / divisor + instance * instanceStep + base), its progress
+// texts, and its writer and reader on TransferBuffer for an instance.
+struct TransferPart {
+    LinkStatus_t status;
+    uint8_t dataCommand;
+    uint8_t endCommand;
+    const char* tag; // the chunk's first four bytes
+    int multiplier;
+    int divisor;
+    int instanceStep;
+    int base;
+    TextArgs textArgs;
+    const char* sendingText;
+    const char* receivingText;
+    void (*write)(InstanceModel& instance);
+    void (*read)(InstanceModel& instance, ResultText& result);
+};
+
+// What a menu item starts: the commands, the first part and the start and end texts.
+struct TransferKind {
+    LinkStatus_t firstStatus;
+    uint8_t startCommand;
+    uint8_t requestCommand;
+    TextArgs startArgs;
+    const char* sendingStart;
+    const char* receivingStart;
+    const char* sendingEnd;
+    const char* receivingEnd;
+};
+
+namespace {
+
+constexpr TransferPart kParts[] = {
+    {kXferProjectCommon, kCmdProjectData, kCmdProjectEnd, "prj1", 3, 2183, 0, 0, TextArgs::None,
+     "Sending All data: Project common ...", "Receiving All data: Project common ...",
+     [](InstanceModel&) { Project_GetHeaderChunks(TransferBuffer); },
+     [](InstanceModel&, ResultText& result) { Project_SetHeaderChunks(TransferBuffer, result); }},
+    {kXferProjectBanks, kCmdBankData, kCmdBankEnd, "bbnk", 12, 77590, 12, 3, TextArgs::InstanceOfEight,
+     "Sending All data: Instance %d / %d ...", "Receiving All data: Instance %d / %d ...",
+     [](InstanceModel& instance) { Bank_GetChunk(instance, TransferBuffer, false); },
+     [](InstanceModel& instance, ResultText& result) {
+         Bank_SetChunk(instance, TransferBuffer, 0, kBankLoadAll, 0, result);
+     }},
+    {kXferBank, kCmdBankData, kCmdBankEnd, "bbnk", 99, 77590, 0, 0, TextArgs::Instance,
+     "Sending Bank data: Instance %d ...", "Receiving Bank data: Instance %d",
+     [](InstanceModel& instance) { Bank_GetChunk(instance, TransferBuffer, false); },
+     [](InstanceModel& instance, ResultText& result) {
+         Bank_SetChunk(instance, TransferBuffer, 0, kBankLoadAll, 1, result);
+     }},
+    {kXferProgram, kCmdProgramData, kCmdProgramEnd, "prog", 99, 595, 0, 0, TextArgs::ProgramInstance,
+     "Sending Program data: P%03d, Instance %d", "Receiving Program data: P%03d, Instance %d",
+     [](InstanceModel& instance) {
+         Program_GetChunk(instance, TransferBuffer, instance.CurrentProgramIndex(), false);
+     },
+     [](InstanceModel& instance, ResultText& result) {
+         Program_SetChunk(instance, TransferBuffer, instance.CurrentProgramIndex(), 0, 1, result);
+     }},
+    {kXferAutomation, kCmdAutomationData, kCmdAutomationEnd, "autm", 99, 595, 0, 0, TextArgs::None,
+     "Sending automation data", "Receiving automation data",
+     [](InstanceModel&) { Automation_GetChunk(TransferBuffer); },
+     [](InstanceModel&, ResultText&) { Automation_SetChunk(TransferBuffer, 0); }},
+};
+
+constexpr TransferKind kKinds[] = {
+    {kXferProjectCommon, kCmdStartProject, kCmdRequestProject, TextArgs::None,
+     "Step 1/9. Sending Project data", "Step 1/9. Receiving Project data", "Sending All data: Done",
+     "Receiving All data: Done"},
+    {kXferBank, kCmdStartBank, kCmdRequestBank, TextArgs::Instance,
+     "Step 1/1. Sending Bank data, instance %d", "Step 1/1. Receiving Bank data, instance %d",
+     "Sending Bank data: Done", "Receiving Bank data: Done"},
+    {kXferProgram, kCmdStartProgram, kCmdRequestProgram, TextArgs::ProgramInstance,
+     "Sending Program %02d, instance %d", "Receiving Program %02d, instance %d", "Sending Program data: Done",
+     "Receiving Program data: Done"},
+    {kXferAutomation, kCmdStartAutomation, kCmdRequestAutomation, TextArgs::None, "Sending automation data",
+     "Receiving automation data", "Sending automation data: Done", "Receiving automation data: Done"},
+};
+enum KindIndex { kProject, kBank, kProgram, kAutomation };
+
+const TransferPart* PartOf(LinkStatus_t status) {
+    for (const TransferPart& part : kParts)
+        if (part.status == status) return &part;
+    return nullptr;
+}
+
+const TransferKind* KindStartedBy(uint8_t command) {
+    for (const TransferKind& kind : kKinds)
+        if (kind.startCommand == command) return &kind;
+    return nullptr;
+}
+
+bool IsPacketCommand(uint8_t command) {
+    return command >= kCmdBankData && command <= kCmdAutomationEnd;
+}
+
+bool IsTransferStatus(LinkStatus_t status) {
+    return status >= kXferAutomation && status <= kXferProgram;
+}
+
+bool IsInstanceNumber(uint8_t number) {
+    return number < kLinkInstanceCount;
+}
+
+bool BeginsWith(std::span<const uint8_t> payload, const char* tag) {
+    return payload.size() >= 4 && std::memcmp(payload.data(), tag, 4) == 0;
+}
+
+// The bytes as the whole content of TransferBuffer.
+void FillTransferBuffer(const std::vector<uint8_t>& bytes) {
+    TransferBuffer.Reset();
+    TransferBuffer.AppendBytes(bytes.data(), int32_t(bytes.size()));
+}
+
+// ---- Texts and percentages
+
+// A progress bar that stays until it is replaced.
+constexpr int kStays = -1;
+// While a transfer runs its bar stays below 100, whatever size the chunk has.
+constexpr int16_t kLastRunningPercent = 99;
+constexpr const char* kOverflowText = "USB Link unit-app overflow Error";
+
+std::string TransferText(const char* format, TextArgs args, int instance) {
+    const int program = GetInstance(instance) ? GetInstance(instance)->CurrentProgramIndex() : 0;
+    char text[96] = {};
+    switch (args) {
+    case TextArgs::None: return format;
+    case TextArgs::Instance: std::snprintf(text, sizeof text, format, instance + 1); break;
+    case TextArgs::InstanceOfEight:
+        std::snprintf(text, sizeof text, format, instance + 1, kInstanceCount);
+        break;
+    case TextArgs::ProgramInstance:
+        std::snprintf(text, sizeof text, format, program + 1, instance + 1);
+        break;
+    }
+    return text;
+}
+
+int16_t PartPercent(const TransferPart& part, int32_t offset, int instance) {
+    const int64_t percent =
+        int64_t{offset} * part.multiplier / part.divisor + int64_t{instance} * part.instanceStep + part.base;
+    return int16_t(std::clamp<int64_t>(percent, 0, kLastRunningPercent));
+}
+
+uint8_t CurrentNumber() {
+    return uint8_t(CurrentInstance().instanceNumber);
+}
+
+} // namespace
+
+// ---- Set-up
+
+void LinkTransfers::ProjectParts::Clear() {
+    common.clear();
+    for (std::vector<uint8_t>& bank : banks) bank.clear();
+    received = {};
+}
+
+LinkTransfers::LinkTransfers(UnitLink& link) : link_(link) {
+    link_.Dispatcher().transfers = [this](uint8_t command, uint8_t frameInstance,
+                                          std::span<const uint8_t> payload) {
+        return HandleCommand(command, frameInstance, payload);
+    };
+    InstallFileTransfers(this);
+}
+
+LinkTransfers::~LinkTransfers() {
+    link_.Dispatcher().transfers = nullptr;
+    if (&::Transfers() == this) InstallFileTransfers(nullptr);
+}
+
+bool LinkTransfers::Busy() const {
+    return IsTransferStatus(link_.State().status);
+}
+
+// ---- Starting
+
+void LinkTransfers::Link_SendProject() {
+    StartSending(kKinds[kProject]);
+}
+void LinkTransfers::Link_SendBank() {
+    StartSending(kKinds[kBank]);
+}
+void LinkTransfers::Link_SendProgram() {
+    StartSending(kKinds[kProgram]);
+}
+void LinkTransfers::Link_SendAutomation() {
+    StartSending(kKinds[kAutomation]);
+}
+void LinkTransfers::Link_RequestProject() {
+    Request(kKinds[kProject]);
+}
+void LinkTransfers::Link_RequestBank() {
+    Request(kKinds[kBank]);
+}
+void LinkTransfers::Link_RequestProgram() {
+    Request(kKinds[kProgram]);
+}
+void LinkTransfers::Link_RequestAutomation() {
+    Request(kKinds[kAutomation]);
+}
+
+// The chunk itself is written at the first acknowledgement.
+void LinkTransfers::StartSending(const TransferKind& kind) {
+    assert(OnGuiThread());
+    const uint8_t current = CurrentNumber();
+    link_.SendLinkMessage(kind.startCommand, current);
+    TransferBuffer.Reset();
+    BeginSession(kind, Direction::Sending, kind.firstStatus == kXferProjectCommon ? 0 : current);
+    Editor().ShowProgress(TransferText(kind.sendingStart, kind.startArgs, current).c_str(), 0, kStays);
+}
+
+void LinkTransfers::Request(const TransferKind& kind) {
+    assert(OnGuiThread());
+    const uint8_t current = CurrentNumber();
+    link_.SendLinkMessage(kind.requestCommand, current);
+    BeginSession(kind, Direction::Receiving, kind.firstStatus == kXferProjectCommon ? 0 : current);
+    Editor().ShowProgress(TransferText(kind.receivingStart, kind.startArgs, current).c_str(), 0, kStays);
+}
+
+// Status, errors met, offsets, percentages, clocks, counters and the pending parameter start
+// afresh.
+void LinkTransfers::BeginSession(const TransferKind& kind, Direction direction, uint8_t transferInstance) {
+    link_.ResetSession(kind.firstStatus);
+    link_.State().transferInstance = transferInstance;
+    kind_ = &kind;
+    direction_ = direction;
+    project_.Clear();
+}
+
+// ---- Sending
+
+void LinkTransfers::Link_SendNextPacket() {
+    LinkState& state = link_.State();
+    const TransferPart* part = PartOf(state.status);
+    if (direction_ != Direction::Sending || !part) return;
+    const uint8_t instance = state.transferInstance;
+    // An automation table without items writes nothing, and its end packet follows at once.
+    if (TransferBuffer.size == 0) part->write(*GetInstance(instance));
+    if (state.partOffset < TransferBuffer.size) {
+        const int32_t n = std::min(TransferBuffer.size - state.partOffset, kTransferPacketSize);
+        link_.SendLinkMessageUncounted(
+            part->dataCommand, instance,
+            std::span<const uint8_t>(TransferBuffer.data + state.partOffset, size_t(n)));
+        state.partOffset += n;
+        ShowPartProgress(*part, instance);
+        return;
+    }
+    link_.SendLinkMessageUncounted(part->endCommand, instance);
+    EndOfChunkSent(*part);
+}
+
+// After the common part the banks follow, one per acknowledgement of the previous end packet.
+void LinkTransfers::EndOfChunkSent(const TransferPart& part) {
+    LinkState& state = link_.State();
+    if (part.status == kXferProjectCommon) {
+        state.status = kXferProjectBanks;
+    } else if (part.status == kXferProjectBanks && state.transferInstance < kLinkInstanceCount - 1) {
+        ++state.transferInstance;
+    } else {
+        Finish();
+        return;
+    }
+    state.partOffset = 0;
+    TransferBuffer.Reset();
+}
+
+// ---- Receiving
+
+bool LinkTransfers::HandleCommand(uint8_t command, uint8_t frameInstance, std::span<const uint8_t> payload) {
+    if (command == kCmdAck) {
+        Link_SendNextPacket();
+        return true;
+    }
+    if (const TransferKind* kind = KindStartedBy(command)) {
+        UnitStarts(*kind, frameInstance);
+        return true;
+    }
+    if (!IsPacketCommand(command)) return false;
+    // A packet of another status, or one that arrives while the program sends, is dropped
+    // without acknowledgement.
+    const TransferPart* part = PartOf(link_.State().status);
+    if (direction_ != Direction::Receiving || !part) return true;
+    if (command == part->dataCommand) ReceivePacket(*part, frameInstance, payload);
+    if (command == part->endCommand) ReceiveEnd(*part, frameInstance);
+    return true;
+}
+
+// The unit starts, asked for or not; the frame instance of a bank, program or automation start
+// is the transfer instance, and must name one of the eight.
+void LinkTransfers::UnitStarts(const TransferKind& kind, uint8_t frameInstance) {
+    const bool project = kind.firstStatus == kXferProjectCommon;
+    if (!project && !IsInstanceNumber(frameInstance)) return;
+    TransferBuffer.Reset();
+    BeginSession(kind, Direction::Receiving, project ? 0 : frameInstance);
+    Ack();
+}
+
+void LinkTransfers::ReceivePacket(const TransferPart& part, uint8_t frameInstance,
+                                  std::span<const uint8_t> payload) {
+    LinkState& state = link_.State();
+    // A project's bank packets name their bank's instance, which sets the percentage.
+    const bool projectBank = part.status == kXferProjectBanks;
+    if (projectBank && !IsInstanceNumber(frameInstance)) return;
+    if (BeginsWith(payload, part.tag)) TransferBuffer.Reset();
+    if (payload.size() > size_t(kChunkCapacity - TransferBuffer.size)) {
+        FailReceive(kOverflowText);
+        return;
+    }
+    TransferBuffer.AppendBytes(payload.data(), int32_t(payload.size()));
+    state.partOffset += int32_t(payload.size());
+    // The program text names the current instance and its current program.
+    const int instance = projectBank
+                             ? frameInstance
+                             : (part.status == kXferProgram ? CurrentNumber() : state.transferInstance);
+    ShowPartProgress(part, instance);
+    Ack();
+}
+
+// Bank and program ends load into the frame instance's record.
+void LinkTransfers::ReceiveEnd(const TransferPart& part, uint8_t frameInstance) {
+    LinkState& state = link_.State();
+    switch (part.status) {
+    case kXferProjectCommon:
+        project_.common.assign(TransferBuffer.data, TransferBuffer.data + TransferBuffer.size);
+        if (!ReadChunk(part, 0, false)) return;
+        state.status = kXferProjectBanks;
+        state.partOffset = 0;
+        Ack();
+        return;
+    case kXferProjectBanks: ReceiveProjectBank(part, frameInstance); return;
+    case kXferAutomation: break;
+    default:
+        if (!IsInstanceNumber(frameInstance)) return;
+        break;
+    }
+    state.partOffset = 0;
+    if (ReadChunk(part, part.status == kXferAutomation ? 0 : frameInstance, true)) Finish();
+}
+
+// Banks 0 to 6 are tried and kept aside; the end of bank 7 takes the whole project.
+void LinkTransfers::ReceiveProjectBank(const TransferPart& part, uint8_t frameInstance) {
+    if (!IsInstanceNumber(frameInstance)) return;
+    link_.State().partOffset = 0;
+    project_.banks[frameInstance].assign(TransferBuffer.data, TransferBuffer.data + TransferBuffer.size);
+    project_.received[frameInstance] = true;
+    if (frameInstance < kLinkInstanceCount - 1) {
+        if (ReadChunk(part, frameInstance, false)) Ack();
+        return;
+    }
+    if (!TakeProject()) return;
+    SelectCurrentInstance(CurrentInstance(), kChangeRefresh);
+    Finish();
+}
+
+// The common part and the banks that arrived, in instance order, as one load.
+bool LinkTransfers::TakeProject() {
+    const TransferPart& common = *PartOf(kXferProjectCommon);
+    const TransferPart& banks = *PartOf(kXferProjectBanks);
+    backup_.Take();
+    ResultText result;
+    FillTransferBuffer(project_.common);
+    common.read(CurrentInstance(), result);
+    for (int i = 0; i < kLinkInstanceCount && result.Empty(); ++i) {
+        if (!project_.received[size_t(i)]) continue;
+        FillTransferBuffer(project_.banks[size_t(i)]);
+        banks.read(*GetInstance(i), result);
+    }
+    if (!result.Empty()) {
+        backup_.Restore();
+        FailReceive(result.c_str());
+        return false;
+    }
+    Automation_ShowSelected(nullptr);
+    return true;
+}
+
+// Reads TransferBuffer into the instance with the model saved first. The model is put back
+// when the read fails, and after a read that was only a trial (keep false).
+bool LinkTransfers::ReadChunk(const TransferPart& part, uint8_t instance, bool keep) {
+    backup_.Take();
+    ResultText result;
+    part.read(*GetInstance(instance), result);
+    if (!keep || !result.Empty()) backup_.Restore();
+    if (result.Empty()) return true;
+    FailReceive(result.c_str());
+    return false;
+}
+
+void LinkTransfers::Ack() {
+    link_.SendLinkMessage(kCmdAck, CurrentNumber());
+}
+
+// ---- Endings
+
+void LinkTransfers::ShowPartProgress(const TransferPart& part, int instance) {
+    LinkState& state = link_.State();
+    state.percent = PartPercent(part, state.partOffset, instance);
+    if (state.percent == state.shownPercent) return;
+    state.shownPercent = state.percent;
+    const char* format = direction_ == Direction::Sending ? part.sendingText : part.receivingText;
+    Editor().ShowProgress(TransferText(format, part.textArgs, instance).c_str(), state.percent, kStays);
+}
+
+void LinkTransfers::Finish() {
+    LinkState& state = link_.State();
+    state.status = kLinkDone;
+    state.percent = 100;
+    const char* text = direction_ == Direction::Sending ? kind_->sendingEnd : kind_->receivingEnd;
+    direction_ = Direction::None;
+    project_.Clear();
+    Editor().ShowProgress(text, 100, kTransferDoneMs);
+}
+
+// The unit learns of it by the missing acknowledgement; nothing is reported to it.
+void LinkTransfers::FailReceive(const char* text) {
+    link_.State().status = kLinkError;
+    direction_ = Direction::None;
+    project_.Clear();
+    Editor().ShowStatus(text, kTimedStatusMs);
+}
