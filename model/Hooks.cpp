@@ -8,8 +8,16 @@ EditorHooks* gEditor = &gClosedEditor;
 LinkHooks* gLink = &gLinkOff;
 } // namespace
 
-EditorHooks& Editor() { return *gEditor; }
-void InstallEditorHooks(EditorHooks* hooks) { gEditor = hooks ? hooks : &gClosedEditor; }
+EditorHooks& Editor() {
+    return *gEditor;
+}
+void InstallEditorHooks(EditorHooks* hooks) {
+    gEditor = hooks ? hooks : &gClosedEditor;
+}
 
-LinkHooks& Link() { return *gLink; }
-void InstallLinkHooks(LinkHooks* hooks) { gLink = hooks ? hooks : &gLinkOff; }
+LinkHooks& Link() {
+    return *gLink;
+}
+void InstallLinkHooks(LinkHooks* hooks) {
+    gLink = hooks ? hooks : &gLinkOff;
+}
