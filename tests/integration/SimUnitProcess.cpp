@@ -104,6 +104,11 @@ void SimUnitProcess::TakeLine(const std::string& line) {
     std::string verb;
     words >> verb;
     if (verb == "ready") ready_ = true;
+    if (verb == "chunk") {
+        Chunk chunk;
+        words >> chunk.slot >> chunk.instance >> chunk.hex;
+        chunks_.push_back(chunk);
+    }
     if (verb != "frame") return;
     Frame frame;
     words >> frame.result >> frame.command >> frame.instance >> frame.counter >> frame.payloadHex;

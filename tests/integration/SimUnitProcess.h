@@ -18,6 +18,12 @@ class SimUnitProcess {
         int counter = 0;
         std::string payloadHex; // two lower-case digits a byte
     };
+    // A chunk the unit received whole, as it printed it.
+    struct Chunk {
+        std::string slot; // "common", "bank", "program" or "automation"
+        int instance = 0;
+        std::string hex; // two lower-case digits a byte
+    };
 
     ~SimUnitProcess();
 
@@ -33,6 +39,7 @@ class SimUnitProcess {
     void Poll();
     const std::vector<Frame>& Frames() const { return frames_; }
     std::vector<Frame> FramesOf(int command) const;
+    const std::vector<Chunk>& Chunks() const { return chunks_; }
 
   private:
     void TakeLine(const std::string& line);
@@ -43,4 +50,5 @@ class SimUnitProcess {
     std::string partial_; // a line not yet ended
     bool ready_ = false;  // it said "ready"
     std::vector<Frame> frames_;
+    std::vector<Chunk> chunks_;
 };

@@ -7,8 +7,15 @@
 //        "frame <result> <command> <instance> <counter> <payload hex>"
 //                                                  a message from the program, decoded
 //        "error <text>"                            a line it could not follow
+//        "chunk <slot> <instance> <hex>"           a chunk the program sent, received whole
+//                                                  (slot: common, bank, program or automation)
 //   in:  "send <command> <instance> [<byte hex> ...]"  a frame to the program
 //        "silent 0|1"                              stop or resume answering
+//        "chunk <slot> <instance> <hex>"           the chunk the unit holds there
+//        "transfer <start command> <instance>"     the unit starts a transfer of its own
+//        "acks <n>"                                acknowledge n more transfer frames (-1 all)
+//        "wrongkind <command>"                     send data packets with this command
+//        "silentafter <n>"                         fall silent after n more data packets
 //        "quit"                                    end (so does the end of the input)
 //
 // Options: --api alsa|jack (default: ALSA, else JACK), --inputs N (default 2), --outputs N
@@ -18,6 +25,7 @@
 
 #include <RtMidi.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -26,6 +34,7 @@
 #include <cstring>
 #include <deque>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,12 +48,33 @@ constexpr const char* kClientName = "Korvel HX";
 constexpr unsigned kQueueLimit = 4096;
 constexpr int kPollMs = 2;
 
-// Messages from the program, as the ports' threads deliver them.
+// Messages from the program, as the ports' threads deliver them. Each one also wakes the main
+// loop through a pipe, so that the unit answers at once.
 class Inbox {
   public:
+    Inbox() {
+        if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
+    }
+    ~Inbox() {
+        for (int fd : wake_)
+            if (fd >= 0) close(fd);
+    }
     void Push(const std::vector<unsigned char>& message) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        messages_.push_back(message);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            messages_.push_back(message);
+        }
+        const char byte = 1;
+        if (wake_[1] >= 0 && write(wake_[1], &byte, 1) < 0) {
+            // A full pipe wakes the loop all the same.
+        }
+    }
+    // The end of the pipe the main loop waits on, -1 none.
+    int WakeFd() const { return wake_[0]; }
+    void TakeWakeUps() {
+        char bytes[256];
+        while (wake_[0] >= 0 && read(wake_[0], bytes, sizeof bytes) > 0) {
+        }
     }
     std::deque<std::vector<uint8_t>> TakeAll() {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -56,6 +86,7 @@ class Inbox {
   private:
     std::mutex mutex_;
     std::deque<std::vector<uint8_t>> messages_;
+    int wake_[2] = {-1, -1}; // read end, write end
 };
 
 struct Options {
@@ -127,15 +158,81 @@ std::optional<UnitPorts> OpenPorts(const Options& options, Inbox& inbox) {
     return ports;
 }
 
-void PrintFrame(const SimUnit::Received& frame) {
-    std::string line = "frame " + std::to_string(int(frame.result)) + " " + std::to_string(frame.command) +
-                       " " + std::to_string(frame.instance) + " " + std::to_string(frame.counter) + " ";
-    char hex[3];
-    for (uint8_t byte : frame.payload) {
-        std::snprintf(hex, sizeof hex, "%02x", byte);
-        line += hex;
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (uint8_t byte : bytes) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
     }
-    std::cout << line << std::endl;
+    return hex;
+}
+
+std::optional<std::vector<uint8_t>> FromHex(const std::string& hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        char* end = nullptr;
+        const std::string pair = hex.substr(i, 2);
+        const long value = std::strtol(pair.c_str(), &end, 16);
+        if (*end != '\0') return std::nullopt;
+        bytes.push_back(uint8_t(value));
+    }
+    return bytes;
+}
+
+constexpr const char* kSlotNames[] = {"common", "bank", "program", "automation"};
+
+std::optional<SimUnit::Slot> SlotNamed(const std::string& name) {
+    for (size_t i = 0; i < std::size(kSlotNames); ++i)
+        if (name == kSlotNames[i]) return SimUnit::Slot(i);
+    return std::nullopt;
+}
+
+void PrintFrame(const SimUnit::Received& frame) {
+    std::cout << "frame " << int(frame.result) << " " << int(frame.command) << " " << int(frame.instance)
+              << " " << frame.counter << " " << Hex(frame.payload) << std::endl;
+}
+
+void PrintChunk(const SimUnit::ReceivedChunk& chunk) {
+    std::cout << "chunk " << kSlotNames[size_t(chunk.slot)] << " " << int(chunk.instance) << " "
+              << Hex(chunk.bytes) << std::endl;
+}
+
+// The transfer lines of the controlling process; false for any other line and a malformed one.
+bool FollowTransferLine(const std::string& verb, std::istringstream& words, SimUnit& unit) {
+    if (verb == "chunk") {
+        std::string slotName, hex;
+        int instance = -1;
+        words >> slotName >> instance >> hex;
+        const std::optional<SimUnit::Slot> slot = SlotNamed(slotName);
+        const std::optional<std::vector<uint8_t>> bytes = FromHex(hex);
+        if (!slot || !bytes || instance < 0 || instance >= kLinkInstanceCount) return false;
+        unit.chunks.At(*slot, instance) = *bytes;
+        return true;
+    }
+    if (verb != "transfer" && verb != "acks" && verb != "wrongkind" && verb != "silentafter") return false;
+    int number = -2, instance = -1;
+    words >> number;
+    if (verb == "transfer" && words >> instance && number >= 0 && number < 128 && instance >= 0 &&
+        instance < 128) {
+        unit.StartTransfer(uint8_t(number), uint8_t(instance));
+        return true;
+    }
+    if (verb == "acks" && number >= -1) {
+        unit.acksLeft = number;
+        return true;
+    }
+    if (verb == "wrongkind" && number >= 0 && number < 128) {
+        unit.wrongDataCommand = uint8_t(number);
+        return true;
+    }
+    if (verb == "silentafter" && number >= -1) {
+        unit.packetsBeforeSilence = number;
+        return true;
+    }
+    return false;
 }
 
 // One line of the controlling process; false once it asks to end.
@@ -150,6 +247,7 @@ bool FollowLine(const std::string& line, SimUnit& unit) {
         unit.silent = on != 0;
         return true;
     }
+    if (FollowTransferLine(verb, words, unit)) return true;
     if (verb == "send") {
         int command = -1, instance = -1;
         words >> command >> instance;
@@ -171,11 +269,14 @@ bool FollowLine(const std::string& line, SimUnit& unit) {
     return true;
 }
 
-// Reads what standard input has without waiting; false at its end or on "quit".
-bool FollowInput(std::string& pending, SimUnit& unit) {
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    if (poll(&in, 1, kPollMs) <= 0) return true;
-    char buffer[4096];
+// Waits a little for standard input or a message from the program, and reads what standard
+// input has; false at its end or on "quit".
+bool FollowInput(std::string& pending, SimUnit& unit, Inbox& inbox) {
+    pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {inbox.WakeFd(), POLLIN, 0}};
+    if (poll(ready, inbox.WakeFd() >= 0 ? 2 : 1, kPollMs) <= 0) return true;
+    inbox.TakeWakeUps();
+    if (!(ready[0].revents & (POLLIN | POLLHUP))) return true;
+    char buffer[1 << 16];
     const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
     if (got <= 0) return false;
     pending.append(buffer, size_t(got));
@@ -206,9 +307,12 @@ int main(int argc, char** argv) {
 
     std::string pending;
     size_t logged = 0;
-    while (FollowInput(pending, unit)) {
+    size_t chunksLogged = 0;
+    while (FollowInput(pending, unit, inbox)) {
         for (const std::vector<uint8_t>& message : inbox.TakeAll()) unit.Send(message);
         for (; logged < unit.Log().size(); ++logged) PrintFrame(unit.Log()[logged]);
+        for (; chunksLogged < unit.ReceivedChunks().size(); ++chunksLogged)
+            PrintChunk(unit.ReceivedChunks()[chunksLogged]);
         while (unit.HasOutput()) {
             const std::vector<uint8_t> frame = unit.TakeOutput();
             for (auto& output : ports->outputs) {

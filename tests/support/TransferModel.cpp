@@ -1,0 +1,129 @@
+#include "tests/support/TransferModel.h"
+
+#include "formats/AutomationChunk.h"
+#include "formats/BankChunk.h"
+#include "formats/ChunkBuffer.h"
+#include "formats/FactoryBank.h"
+#include "formats/ProgramChunk.h"
+#include "formats/ProjectChunk.h"
+#include "model/AutomationState.h"
+#include "model/GlobalState.h"
+#include "model/ParamAccess.h"
+#include "model/ParamTable.h"
+#include "model/ProgramOps.h"
+#include "tests/support/LinkModelBench.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+template <typename Write>
+TransferModel::Bytes Written(Write write) {
+    const auto buffer = std::make_unique<ChunkBuffer>();
+    write(*buffer);
+    return TransferModel::Bytes(buffer->data, buffer->data + buffer->size);
+}
+
+} // namespace
+
+void TransferModel::FillModel() {
+    for (int i = 0; i < kInstanceCount; ++i) {
+        InstanceModel& instance = *GetInstance(i);
+        const int8_t mode = int8_t(i % 4 + 1);
+        instance.bank.bytes[kBankOperationMode] = mode;
+        instance.opMode = mode;
+        LoadFactoryBank(instance, kBankLoadAll, false);
+        for (int p = 0; p < instance.ProgramCount(); ++p) {
+            char name[kNameSize];
+            std::snprintf(name, sizeof name, "i%d p%d", i, p);
+            Program_SetName(instance, p, name);
+        }
+        std::snprintf(InstanceNameTable().names[i], kInstanceNameSize, "Unit %d", i);
+    }
+    std::snprintf(MetaChainNameTable().names[3], kNameSize, "Verse");
+    Automation_ResetTables();
+    for (int number : {20, 21, 30}) Automation_AddLearnedItem(MidiItem(number));
+    UseSystemDefaults();
+    Program_Select(*GetInstance(kCurrent), kCurrentProgram, 0);
+}
+
+void TransferModel::StartOver() {
+    StartFreshModel();
+    Automation_ResetTables();
+    UseSystemDefaults();
+}
+
+void TransferModel::UseSystemDefaults() {
+    for (int index = kFirstSystemParam; index <= kLastSystemParam; ++index) {
+        const ParamInfo_t& row = GetParamDefStatic(index);
+        if (row.max > 0) SetParamValue(CurrentInstance(), index, 0, row.def, false);
+    }
+    SystemSettingsBlock().element[0] = IntAsWord(kCurrent);
+    SetCurrentInstancePointer(kCurrent);
+}
+
+AutomationItem TransferModel::MidiItem(int number) {
+    AutomationItem item;
+    item.used = 1;
+    item.inType = kAutoInCC;
+    item.inNumber = int8_t(number);
+    item.inLsb = 255;
+    item.inMax = 127;
+    item.outType = kAutoOutCC;
+    item.outNumber = int8_t(number + 1);
+    item.outLsb = 255;
+    item.outMax = 127;
+    return item;
+}
+
+TransferModel::Bytes TransferModel::BankChunk(int instance) {
+    return Written([&](ChunkBuffer& b) { Bank_GetChunk(*GetInstance(instance), b, false); });
+}
+
+TransferModel::Bytes TransferModel::ProgramChunk(int instance) {
+    InstanceModel& record = *GetInstance(instance);
+    return Written([&](ChunkBuffer& b) { Program_GetChunk(record, b, record.CurrentProgramIndex(), false); });
+}
+
+TransferModel::Bytes TransferModel::CommonChunk() {
+    return Written([](ChunkBuffer& b) { Project_GetHeaderChunks(b); });
+}
+
+TransferModel::Bytes TransferModel::AutomationChunk() {
+    return Written([](ChunkBuffer& b) { Automation_GetChunk(b); });
+}
+
+TransferModel::ModelParts TransferModel::Model() {
+    ModelParts parts;
+    auto add = [&parts](std::string name, const auto& record) {
+        const auto* begin = reinterpret_cast<const uint8_t*>(&record);
+        parts.emplace_back(std::move(name), Bytes(begin, begin + sizeof record));
+    };
+    for (int i = 0; i < kInstanceCount; ++i) add("instance " + std::to_string(i), *GetInstance(i));
+    add("system settings", SystemSettingsBlock());
+    add("unit settings", UnitSettingsBlock());
+    add("instance names", InstanceNameTable());
+    add("meta-chains", MetaChains());
+    add("meta-chain names", MetaChainNameTable());
+    // The automation tables by what they list: unused records and the list's column table and
+    // cursor are no part of the data.
+    for (int row = 0; row < Automation_RowCount(); ++row)
+        add("automation row " + std::to_string(row), *Automation_RowItem(row));
+    for (int i = 0; i < Automation().outputCount; ++i)
+        add("automation output " + std::to_string(i), Automation().outputs[i]);
+    add("current instance", CurrentInstance().instanceNumber);
+    return parts;
+}
+
+std::string TransferModel::Differences(const ModelParts& a, const ModelParts& b) {
+    std::string differences;
+    if (a.size() != b.size()) differences = "different parts; ";
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const auto at = std::mismatch(a[i].second.begin(), a[i].second.end(), b[i].second.begin());
+        if (at.first != a[i].second.end())
+            differences += a[i].first + " at byte " + std::to_string(at.first - a[i].second.begin()) + "; ";
+    }
+    return differences;
+}
