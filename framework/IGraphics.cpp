@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // Sections:
 //   construction and size
@@ -33,6 +34,17 @@ uint32_t MoveToward(IArgb from, IArgb to, double t, uint8_t alpha) {
     t = std::clamp(t, 0.0, 1.0);
     auto channel = [t](uint8_t a, uint8_t b) { return uint8_t(std::floor(a + (double(b) - a) * t + 0.5)); };
     return IArgb{alpha, channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b)}.Pixel();
+}
+
+// The pixel at distance d from a centre, for a band between an inner radius q and an outer radius
+// r: `outside` beyond r, `band` between, each edge blended over one pixel toward `inside` within
+// q. Within q (and for a NaN distance) there is none: each caller has its own rule there.
+std::optional<uint32_t> BandPixel(double d, double r, double q, IArgb band, IArgb outside, IArgb inside) {
+    if (d > r + 0.5) return outside.Pixel();
+    if (d > r - 0.5) return MoveToward(band, outside, d - r + 0.5, band.a);
+    if (d > q + 0.5) return band.Pixel();
+    if (d > q - 0.5) return MoveToward(inside, band, d - q + 0.5, inside.a);
+    return std::nullopt;
 }
 
 // A radius from a skin or a layout, made safe: NaN and negatives give 0, and it is capped at
@@ -205,14 +217,7 @@ void IGraphics::FillAntialiasedCircle(IArgb fill, IArgb background, float cx, fl
     for (int i = rows.first; i <= rows.last; ++i) {
         for (int j = cols.first; j <= cols.last; ++j) {
             const double d = std::hypot(j - double(cx), i - double(cy));
-            uint32_t p;
-            if (d > r + 0.5)
-                p = background.Pixel();
-            else if (d > r - 0.5)
-                p = MoveToward(fill, background, d - r + 0.5, fill.a);
-            else
-                p = fill.Pixel();
-            WriteDirect(j, i, p);
+            WriteDirect(j, i, BandPixel(d, r, -1.0, fill, background, fill).value_or(fill.Pixel()));
         }
     }
 }
@@ -226,18 +231,7 @@ void IGraphics::DrawAntialiasedRing(IArgb ring, IArgb background, float cx, floa
     for (int i = rows.first; i <= rows.last; ++i) {
         for (int j = cols.first; j <= cols.last; ++j) {
             const double d = std::hypot(j - double(cx), i - double(cy));
-            uint32_t p;
-            if (d > r + 0.5)
-                p = background.Pixel();
-            else if (d > r - 0.5)
-                p = MoveToward(ring, background, d - r + 0.5, ring.a);
-            else if (d > q + 0.5)
-                p = ring.Pixel();
-            else if (d > q - 0.5)
-                p = MoveToward(background, ring, d - q + 0.5, background.a);
-            else
-                p = background.Pixel();
-            WriteDirect(j, i, p);
+            WriteDirect(j, i, BandPixel(d, r, q, ring, background, background).value_or(background.Pixel()));
         }
     }
 }
@@ -254,19 +248,8 @@ bool IGraphics::DrawAntialiasedArc(IArgb arc, IArgb background, float cx, float 
             const double dx = j - double(cx), dy = i - double(cy);
             const double angle = ArcAngle(dx, dy);
             if (angle < startAngle || angle > endAngle) continue;
-            const double d = std::hypot(dx, dy);
-            uint32_t p;
-            if (d > r + 0.5)
-                p = background.Pixel();
-            else if (d > r - 0.5)
-                p = MoveToward(arc, background, d - r + 0.5, arc.a);
-            else if (d > q + 0.5)
-                p = arc.Pixel();
-            else if (d > q - 0.5)
-                p = MoveToward(background, arc, d - q + 0.5, background.a);
-            else
-                continue;
-            WriteDirect(j, i, p);
+            if (const auto p = BandPixel(std::hypot(dx, dy), r, q, arc, background, background))
+                WriteDirect(j, i, *p);
         }
     }
     return true;
@@ -294,18 +277,8 @@ void IGraphics::FillBoxWithBorder(IArgb border, const IArgb* fill, IArgb corner,
     const IArgb inner = fill ? *fill : corner;
     for (double dy = a - 0.5; dy >= 0.0; dy -= 1.0) {
         for (double dx = a - 0.5; dx >= 0.0; dx -= 1.0) {
-            const double d = std::hypot(dx, dy);
-            uint32_t px;
-            if (d > a + 0.5)
-                px = corner.Pixel();
-            else if (d > a - 0.5)
-                px = MoveToward(border, corner, d - a + 0.5, border.a);
-            else if (d > q + 0.5)
-                px = p;
-            else if (d > q - 0.5)
-                px = MoveToward(inner, border, d - q + 0.5, inner.a);
-            else
-                px = fill ? fill->Pixel() : 0u;
+            const uint32_t px = BandPixel(std::hypot(dx, dy), a, q, border, corner, inner)
+                                    .value_or(fill ? fill->Pixel() : 0u);
             if ((px >> 24) == 0) continue;
             const int fx = int(std::floor(dx)), fy = int(std::floor(dy));
             WriteDirect(c + l - fx, c + t - fy, px);
