@@ -4,16 +4,15 @@
 // model with the link up, and runs a heartbeat after every frame. Every frame the link sends in
 // answer must itself decode cleanly, and the model must stay inside its records.
 
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/ModelChecks.h"
 #include "link/LinkFrame.h"
-#include "link/LinkPort.h"
 #include "link/UnitLink.h"
 #include "model/AutomationState.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
 #include "model/LinkHooks.h"
-#include "model/ParamChange.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,75 +21,26 @@
 
 namespace {
 
-// Moves on one timer tick at every look.
-class TickingClock : public LinkClock {
-  public:
-    uint32_t NowStamp() override {
-        stamp_ = (stamp_ + 16) % kStampWrap;
-        return stamp_;
-    }
-
-  private:
-    uint32_t stamp_ = 0;
-};
-
-class CheckingPort : public LinkPort {
-  public:
-    bool Send(const std::vector<uint8_t>& message) override {
-        std::vector<uint8_t> copy = message;
-        DecodedFrame decoded;
-        if (SysEx_Decode(copy.data(), int32_t(copy.size()), decoded) != kFrameOk) std::abort();
-        return true;
-    }
-};
-
-// An open editor, so that the refresh paths run.
-class OpenEditor : public EditorHooks {
-  public:
-    bool IsOpen() const override { return true; }
-};
-
 // The records of a started model, made once.
-struct FreshModel {
-    std::vector<InstanceModel> instances;
-    MetaChainTable metaChains;
-    MetaChainNames metaChainNames;
-    InstanceNames instanceNames;
-};
-
-const FreshModel& Fresh() {
-    static const FreshModel fresh = [] {
+const ModelSnapshot& Fresh() {
+    static const ModelSnapshot fresh = [] {
         InitInstanceModels();
-        FreshModel made;
         for (int i = 0; i < kInstanceCount; ++i) {
             InstanceModel& instance = *GetInstance(i);
             instance.bank.bytes[kBankOperationMode] = 1;
             instance.opMode = 1;
             Bank_Initialize(instance, 0, 1);
-            made.instances.push_back(instance);
         }
-        made.metaChains = MetaChains();
-        made.metaChainNames = MetaChainNameTable();
-        made.instanceNames = InstanceNameTable();
-        return made;
+        return TakeModelSnapshot();
     }();
     return fresh;
 }
 
 void StartFreshModel() {
-    const FreshModel& fresh = Fresh();
-    for (int i = 0; i < kInstanceCount; ++i) *GetInstance(i) = fresh.instances[size_t(i)];
-    MetaChains() = fresh.metaChains;
-    MetaChainNameTable() = fresh.metaChainNames;
-    InstanceNameTable() = fresh.instanceNames;
-    SystemSettingsBlock() = SystemSettings{};
+    RestoreModelSnapshot(Fresh());
     UnitSettingsBlock() = UnitSettings{};
     GuiSettingsBlock() = GuiSettings{};
-    Clipboard() = EditClipboard{};
-    ClipboardSource() = nullptr;
     Automation_ResetTables();
-    SetCurrentInstancePointer(0);
-    ClearBankStash();
 }
 
 // What the dispatcher writes into an instance stays inside the record.

@@ -2,16 +2,14 @@
 // writing the values and reading them back gives the same record.
 
 #include "app/AppSettings.h"
+#include "fuzz/FuzzSupport.h"
 #include "model/GlobalState.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -27,26 +25,10 @@ Values Take(const AppSettings& settings) {
             gui.fixedKeyAlwaysPlay, settings.GetMidiIn(), settings.GetMidiOut(), settings.GetLastPath()};
 }
 
-// A configuration folder of this process, on a memory file system where there is one; removed
-// at exit.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        path = base / ("korvel-fuzz-settings-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path / "Korvel");
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-};
-
+// A configuration folder of this process; removed at exit.
 const std::string& Folder() {
-    static const TempFolder folder;
-    static const std::string text = folder.path.string() + "/";
-    return text;
+    static const TempFolder folder("korvel-fuzz-settings-", "Korvel");
+    return folder.Text();
 }
 
 } // namespace

@@ -2,38 +2,20 @@
 // and the radii against the table's limits.
 
 #include "app/SkinTable.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
 
-// A program folder of this process with a skins folder, on a memory file system where there
-// is one; removed at exit.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        path = base / ("korvel-fuzz-skins-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path / "skins");
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-};
-
+// A program folder of this process with a skins folder; removed at exit.
 const std::string& Folder() {
-    static const TempFolder folder;
-    static const std::string text = folder.path.string() + "/";
-    return text;
+    static const TempFolder folder("korvel-fuzz-skins-", "skins");
+    return folder.Text();
 }
 
 } // namespace

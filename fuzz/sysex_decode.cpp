@@ -2,8 +2,8 @@
 // link's receive path with a heartbeat after it. Every frame the link sends in answer must
 // itself decode cleanly.
 
+#include "fuzz/FuzzSupport.h"
 #include "link/LinkFrame.h"
-#include "link/LinkPort.h"
 #include "link/UnitLink.h"
 
 #include <cstdint>
@@ -13,28 +13,6 @@ namespace {
 
 // The MIDI input queue refuses longer messages.
 constexpr size_t kMaxMessage = 4096;
-
-// Moves on one timer tick at every look.
-class TickingClock : public LinkClock {
-  public:
-    uint32_t NowStamp() override {
-        stamp_ = (stamp_ + 16) % kStampWrap;
-        return stamp_;
-    }
-
-  private:
-    uint32_t stamp_ = 0;
-};
-
-class CheckingPort : public LinkPort {
-  public:
-    bool Send(const std::vector<uint8_t>& message) override {
-        std::vector<uint8_t> copy = message;
-        DecodedFrame decoded;
-        if (SysEx_Decode(copy.data(), int32_t(copy.size()), decoded) != kFrameOk) __builtin_trap();
-        return true;
-    }
-};
 
 void CheckDecoder(const uint8_t* data, size_t size) {
     uint8_t out[kMaxUncountedPayload];

@@ -5,6 +5,7 @@
 // be sent to the unit, and the model and the automation tables must stay inside their records
 // and consistent.
 
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/ModelChecks.h"
 #include "link/UnitAutomation.h"
 #include "link/UnitEdits.h"
@@ -50,11 +51,6 @@ class NoSendLink : public LinkHooks {
     void SendLinkMessage(int, int, const uint8_t*, int) override { std::abort(); }
 };
 
-class OpenEditor : public EditorHooks {
-  public:
-    bool IsOpen() const override { return true; }
-};
-
 AutomationItem Item(int inType, int inNumber, int outType, int outNumber) {
     AutomationItem item;
     item.used = 1;
@@ -71,10 +67,7 @@ AutomationItem Item(int inType, int inNumber, int outType, int outNumber) {
 }
 
 struct FreshModel {
-    std::vector<InstanceModel> instances;
-    MetaChainTable metaChains;
-    MetaChainNames metaChainNames;
-    InstanceNames instanceNames;
+    ModelSnapshot records;
     AutomationState automation;
 };
 
@@ -91,11 +84,8 @@ const FreshModel& Fresh() {
             for (int p = 0; p < 4; ++p)
                 for (auto& lane : instance.lanes[p].lane)
                     for (int s = 0; s < kStepCount; ++s) lane[s] = int8_t((i + p + s) % 8);
-            made.instances.push_back(instance);
         }
-        made.metaChains = MetaChains();
-        made.metaChainNames = MetaChainNameTable();
-        made.instanceNames = InstanceNameTable();
+        made.records = TakeModelSnapshot();
         Automation() = AutomationState{};
         Automation_AddLearnedItem(Item(kAutoInCC, 7, kAutoOutCC, 20));
         Automation_AddLearnedItem(Item(kAutoInCC, 7, kAutoOutCC, 20));
@@ -115,16 +105,8 @@ const FreshModel& Fresh() {
 
 void Start() {
     const FreshModel& fresh = Fresh();
-    for (int i = 0; i < kInstanceCount; ++i) *GetInstance(i) = fresh.instances[size_t(i)];
-    MetaChains() = fresh.metaChains;
-    MetaChainNameTable() = fresh.metaChainNames;
-    InstanceNameTable() = fresh.instanceNames;
-    SystemSettingsBlock() = SystemSettings{};
-    Clipboard() = EditClipboard{};
-    ClipboardSource() = nullptr;
+    RestoreModelSnapshot(fresh.records);
     Automation() = fresh.automation;
-    SetCurrentInstancePointer(0);
-    ClearBankStash();
 }
 
 // The clipboard names a record of the eight; every listed item sits once in its own input list,
