@@ -178,26 +178,7 @@ void ApplyVariationSwitch(InstanceModel& instance, int, int, int flags) {
     }
     instance.playingVariation = instance.Bank(kBankChainVariation);
     if (instance.playingVariation == -1) instance.showConditions = 0;
-    int program = -1;
-    if (instance.playingChain < -1) {
-        program = -2 - instance.playingChain;
-        instance.playingChain = -1;
-        instance.bank.bytes[kBankCurrentChain] = -1;
-    } else if (instance.ChainInEffect() >= 0) {
-        const int position = instance.seqPosition >= 0 && instance.seqPosition < 8 ? instance.seqPosition : 0;
-        program = GetParamValue(instance, kParamChainProg1 + position, instance.currentProgram, false);
-    }
-    if (program >= 0 && program != instance.currentProgram) {
-        Program_Select(instance, program, flags);
-        UpdatePlayTiming(instance);
-        instance.runState = GetRunState(instance);
-        SetStepPosition(instance, instance.runState, 0);
-    }
-    if (flags & kChangeRefresh) {
-        if (IsCurrentInstance(instance)) Editor().RefreshProgramSequencePanel();
-        Editor().SetProgSeqPosition(instance.instanceNumber, instance.seqPosition);
-        instance.shownSeqPosition = instance.seqPosition;
-    }
+    Chain_FollowProgramAndShow(instance, flags);
 }
 
 // The range of the lane-0 rows follows the instance's own "Semitone range" in the table.

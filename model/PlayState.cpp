@@ -173,15 +173,7 @@ void Chain_Select(InstanceModel& instance, bool immediate, int flags) {
         return;
     }
     SetPlayingChain(instance, selected);
-    if (Chain_FollowProgram(instance, flags)) {
-        instance.runState = GetRunState(instance);
-        SetStepPosition(instance, instance.runState, 0);
-    }
-    if (flags & kChangeRefresh) {
-        if (IsCurrentInstance(instance)) Editor().RefreshProgramSequencePanel();
-        Editor().SetProgSeqPosition(instance.instanceNumber, instance.seqPosition);
-        instance.shownSeqPosition = instance.seqPosition;
-    }
+    Chain_FollowProgramAndShow(instance, flags);
     instance.engineMarks = 0;
 }
 
@@ -218,6 +210,18 @@ bool Chain_FollowProgram(InstanceModel& instance, int flags) {
     Program_Select(instance, program, flags);
     UpdatePlayTiming(instance);
     return true;
+}
+
+void Chain_FollowProgramAndShow(InstanceModel& instance, int flags) {
+    if (Chain_FollowProgram(instance, flags)) {
+        instance.runState = GetRunState(instance);
+        SetStepPosition(instance, instance.runState, 0);
+    }
+    if (flags & kChangeRefresh) {
+        if (IsCurrentInstance(instance)) Editor().RefreshProgramSequencePanel();
+        Editor().SetProgSeqPosition(instance.instanceNumber, instance.seqPosition);
+        instance.shownSeqPosition = instance.seqPosition;
+    }
 }
 
 double SyncBeats(int sync) {

@@ -27,6 +27,9 @@ void Chain_Select(InstanceModel& instance, bool immediate, int flags);
 void SetPlayingChain(InstanceModel& instance, int chain);
 // Switches to the program of the chain (or direct program) in effect; true when it did.
 bool Chain_FollowProgram(InstanceModel& instance, int flags);
+// The same, restarting the step position when the program switched; with the refresh flag the
+// program-sequence panel and its position are shown.
+void Chain_FollowProgramAndShow(InstanceModel& instance, int flags);
 
 // Beat lengths of "Sync" (0..16), "Chain quantize" (0..12), "Input quantize" (0..11) and
 // "In quant. tolerance" (0..10, 1 is the sync length); 0 outside the tables ("Sync": its default).
