@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/AppSettings.h"
+#include "app/BackgroundView.h"
+#include "app/FileDialogsPlatform.h"
 #include "app/Korvel.h"
 #include "app/MidiConnection.h"
 #include "app/MidiPorts.h"
@@ -65,6 +67,7 @@ int RunKorvel(ShellHost& host) {
         const std::lock_guard<std::mutex> lock(gConstructionLock);
         plug = std::make_unique<Korvel>(link, clock);
     }
+    plug->SetEditorView(std::make_unique<BackgroundView>(*plug));
     plug->midiConnection = connection.get();
     plug->waitMs = host.waitMs;
     plug->setUpMidiPorts = [&plug, &connection] { return SetUpMidiPorts(*plug, *connection); };
@@ -81,6 +84,8 @@ int RunKorvel(ShellHost& host) {
         };
     }
     plug->OpenEditor(nullptr);
+    FileDialogsPlatform fileDialogs(*plug);
+    InstallFileDialogs(&fileDialogs);
 
     connection->inputName[0] = '\0';
     connection->outputName[0] = '\0';
@@ -107,18 +112,22 @@ int RunKorvel(ShellHost& host) {
             editorWindow->CloseGraphicsWindow();
             if (host.quitLoop) host.quitLoop();
         };
-        guard.onRaise = [&window] { window->TakeFocus(); };
+        guard.onRaise = [&window, &host] {
+            if (host.raiseWindow) host.raiseWindow();
+            window->TakeFocus();
+        };
         windowOpen = editorWindow->OpenGraphicsWindow();
         if (!windowOpen) std::fputs("couldn't attach gui\n", stdout);
     } else {
         std::puts(host.makeBackend ? "Korvel HX Control Interface: no display to show the editor window on."
-                                   : "Korvel HX Control Interface: the editor window is not built yet.");
+                                   : "Korvel HX Control Interface: this build has no desktop window.");
     }
     if (host.started) host.started(*plug);
     // Without a window nothing could end the loop.
     if (windowOpen && host.runLoop) host.runLoop(*window);
 
     if (editorWindow) editorWindow->CloseGraphicsWindow();
+    InstallFileDialogs(nullptr);
     CloseMidiPorts(*connection);
     drainMidiInput.reset();
     link.SetPort(nullptr);

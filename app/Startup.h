@@ -25,6 +25,9 @@ struct ShellHost {
     // Runs the message loop on the window until quitLoop is called.
     std::function<void(PlatformWindow& window)> runLoop;
     std::function<void()> quitLoop;
+    // Brings the window to the front when a second copy asks; unset: the window only takes the
+    // keyboard focus.
+    std::function<void()> raiseWindow;
     // Runs a task on the GUI thread at the loop's next turn; safe to call from any thread.
     std::function<void(std::function<void()> task)> postToGuiLoop;
     // Runs once start-up is done, just before the message loop.

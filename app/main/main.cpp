@@ -6,6 +6,7 @@
 #include "platform/gtk/GtkBackend.h"
 
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <functional>
 #endif
@@ -22,6 +23,10 @@ int main() {
     };
     host.runLoop = [&desktop](PlatformWindow&) { desktop->RunLoop(); };
     host.quitLoop = [&desktop] { desktop->QuitLoop(); };
+    // Without a window manager this raises the window and gives it the input focus itself.
+    host.raiseWindow = [&desktop] {
+        if (desktop && desktop->TopLevel()) gtk_window_present(GTK_WINDOW(desktop->TopLevel()));
+    };
     host.postToGuiLoop = [](std::function<void()> task) {
         using Task = std::function<void()>;
         g_idle_add_full(

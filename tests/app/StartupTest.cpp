@@ -1,7 +1,9 @@
 #include "app/Startup.h"
 #include "app/AppSettings.h"
 #include "app/Korvel.h"
+#include "app/SkinTable.h"
 #include "controls/GuiScaleState.h"
+#include "formats/FileDialogs.h"
 #include "framework/IGraphics.h"
 #include "link/LinkCommand.h"
 #include "link/LinkFrame.h"
@@ -168,12 +170,58 @@ TEST_F(StartupTest, TheProgramRunsOnTheHeadlessWindowAndShutsDownInOrder) {
     EXPECT_TRUE(next.Acquire()); // released at the end
 }
 
+TEST_F(StartupTest, TheWindowShowsTheSkinBackgroundAtEverySize) {
+    const uint32_t background = SkinTable().GetColour(100).Pixel();
+    auto filled = [this, background](int width, int height) {
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, {width - 1, 0}, {width / 2, height / 2}, {width - 1, height - 1}})
+            if (backend->ScreenPixel(x, y) != background) return false;
+        return backend->Width() == width && backend->Height() == height;
+    };
+    host.runLoop = [&](PlatformWindow&) {
+        Tick(2);
+        EXPECT_TRUE(filled(964, 671));
+        backend->UserResize(1200, 700); // letterboxed: the margins too
+        Tick(2);
+        EXPECT_TRUE(filled(1200, 700));
+        backend->RequestClose();
+    };
+    EXPECT_EQ(RunKorvel(host), 0);
+}
+
+TEST_F(StartupTest, TheFileCommandsAskTheWindowsDialogsAndKeepTheLastPathInTheSettings) {
+    const std::string folder = (root_ / "config").string() + "/";
+    const std::string chosen = folder + "Korvel/Korvel.ini"; // a file that is there
+    std::string programFolder;
+    host.runLoop = [&](PlatformWindow&) {
+        programFolder = Dialogs().ProgramFolder();
+        backend->QueueFileChoice(chosen);
+        EXPECT_EQ(Dialogs().PromptOpen(folder, "fxb"), chosen);
+        EXPECT_EQ(backend->FileRequests().back().folder, folder);
+        EXPECT_FALSE(backend->FileRequests().back().save);
+
+        EXPECT_EQ(Dialogs().PromptSave(folder, "Korvel_Bank", "fxb"), std::nullopt); // cancelled
+        EXPECT_TRUE(backend->FileRequests().back().save);
+        EXPECT_EQ(backend->FileRequests().back().name, "Korvel_Bank");
+
+        Dialogs().SetLastPath(chosen);
+        Dialogs().WriteSettings();
+        EXPECT_EQ(Dialogs().LastPath(), chosen);
+        backend->RequestClose();
+    };
+    EXPECT_EQ(RunKorvel(host), 0);
+
+    EXPECT_FALSE(programFolder.empty());
+    EXPECT_NE(IniText().find("last_path=" + chosen + "\n"), std::string::npos);
+    EXPECT_TRUE(Dialogs().ProgramFolder().empty()); // the "cancelled" dialogs are back
+}
+
 TEST_F(StartupTest, WithoutAWindowTheProgramStillStartsAndEnds) {
     host.makeBackend = nullptr;
     testing::internal::CaptureStdout();
     EXPECT_EQ(RunKorvel(host), 0);
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("the editor window is not built yet"), std::string::npos);
+    EXPECT_NE(printed.find("this build has no desktop window"), std::string::npos);
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(startStatus, "Korvel HX is not connected (ports not found)");
     EXPECT_TRUE(fs::exists(root_ / "config" / "Korvel" / "Korvel.ini"));
