@@ -40,6 +40,25 @@ InkBox Measure(const GuiScaleState& gui, const char* face, int size, const char*
     return MeasureInkBox(*gui.graphicsRef, style, text);
 }
 
+// A text size of the record: int(design × s), and the ink of a sample text in a face at it.
+struct TextSize {
+    int GuiScaleState::*size;
+    InkBox GuiScaleState::*ink;
+    float design; // the size at factor 1
+    const char* face;
+    const char* sample;
+};
+constexpr TextSize kTextSizes[] = {
+    {&GuiScaleState::valueSize, &GuiScaleState::valueInk, 14, "Oxanium SemiBold", "TIT"},
+    {&GuiScaleState::buttonSize, &GuiScaleState::buttonInk, 14, "Oxanium Bold", "MENU"},
+    {&GuiScaleState::mediumSize, &GuiScaleState::mediumInk, 14, "Oxanium Medium", "PANIC"},
+    {&GuiScaleState::titleSize, &GuiScaleState::titleInk, 14, "Oxanium Bold", "KEY SELECT"},
+    {&GuiScaleState::smallSize, &GuiScaleState::smallInk, 12, "Oxanium SemiBold", "Chord"},
+    {&GuiScaleState::largeSize, &GuiScaleState::largeInk, 16, "Oxanium SemiBold", "OK"},
+    {&GuiScaleState::tinySize, &GuiScaleState::tinyInk, 11, "Oxanium Medium", "oooo"},
+    {&GuiScaleState::logoSize, &GuiScaleState::logoInk, 30, "Oxanium Bold", "KORV"},
+};
+
 } // namespace
 
 GuiScaleState& GuiScale() {
@@ -82,24 +101,12 @@ void MeasureGuiFonts(GuiScaleState& gui, float factor) {
     gui.baseSize = s < 1.25f ? Scaled(14, s) : Scaled(13, s);
     gui.baseInk = Measure(gui, "Oxanium Medium", gui.baseSize, "TIyg");
     gui.baseInkSmallLetters = Measure(gui, "Oxanium Medium", gui.baseSize, "oooo");
-    gui.valueSize = Scaled(14, s);
-    gui.valueInk = Measure(gui, "Oxanium SemiBold", gui.valueSize, "TIT");
     gui.zoneWidth = Scaled(13, s);
     if (gui.zoneWidth % 2 == 0) --gui.zoneWidth;
-    gui.buttonSize = Scaled(14, s);
-    gui.buttonInk = Measure(gui, "Oxanium Bold", gui.buttonSize, "MENU");
-    gui.mediumSize = Scaled(14, s);
-    gui.mediumInk = Measure(gui, "Oxanium Medium", gui.mediumSize, "PANIC");
-    gui.titleSize = Scaled(14, s);
-    gui.titleInk = Measure(gui, "Oxanium Bold", gui.titleSize, "KEY SELECT");
-    gui.smallSize = Scaled(12, s);
-    gui.smallInk = Measure(gui, "Oxanium SemiBold", gui.smallSize, "Chord");
-    gui.largeSize = Scaled(16, s);
-    gui.largeInk = Measure(gui, "Oxanium SemiBold", gui.largeSize, "OK");
-    gui.tinySize = Scaled(11, s);
-    gui.tinyInk = Measure(gui, "Oxanium Medium", gui.tinySize, "oooo");
-    gui.logoSize = Scaled(30, s);
-    gui.logoInk = Measure(gui, "Oxanium Bold", gui.logoSize, "KORV");
+    for (const TextSize& text : kTextSizes) {
+        gui.*text.size = Scaled(text.design, s);
+        gui.*text.ink = Measure(gui, text.face, gui.*text.size, text.sample);
+    }
 }
 
 InkBox MeasureInkBox(IGraphics& graphics, const ITextStyle& styleIn, const char* text) {
