@@ -1,12 +1,12 @@
 #include "formats/FileAccess.h"
 
+#include "tests/formats/FileTestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <dirent.h>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -49,26 +49,6 @@ class FileAccessTest : public ::testing::Test {
     std::string dir_;
     ResultText result;
     FileAccess file;
-};
-
-// Limits the size of files this process writes, as a full disk would.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
 };
 
 } // namespace
