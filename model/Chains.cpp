@@ -85,12 +85,7 @@ void Chain_InsertEmpty(InstanceModel& instance, int chain, int flags) {
     std::move_backward(instance.chains + chain, instance.chains + kChainCount - 1,
                        instance.chains + kChainCount);
     Chain_Initialize(instance, chain, 0);
-    if (Clipboard_HoldsChainOf(instance)) {
-        EditClipboard& clip = Clipboard();
-        const int moved = clip.chain >= chain ? clip.chain + 1 : clip.chain;
-        clip.chain = static_cast<int8_t>(moved >= kChainCount - 1 ? -1 : moved);
-        if (moved >= kChainCount - 1) Clipboard_Empty();
-    }
+    Clipboard_FollowInsert(Clipboard_HoldsChainOf(instance), &EditClipboard::chain, chain, kChainCount);
     if (flags & kChangeRefresh) Editor().RefreshProgramView(instance.instanceNumber);
     if (flags & kChangeStatus)
         ShowTimedStatus("Inserted empty Chain at %sC%02d", InstancePrefix(instance).c_str(), chain + 1);
@@ -129,12 +124,8 @@ void ChainVar_InsertEmpty(InstanceModel& instance, int chain, int variation, int
     std::move_backward(variations + variation, variations + kVariationCount - 1,
                        variations + kVariationCount);
     ChainVar_Initialize(instance, chain, variation, 0);
-    EditClipboard& clip = Clipboard();
-    if (Clipboard_HoldsVariationOf(instance) && clip.chain == chain) {
-        const int moved = clip.variation >= variation ? clip.variation + 1 : clip.variation;
-        clip.variation = static_cast<int8_t>(moved > 1 ? -1 : moved);
-        if (moved > 1) Clipboard_Empty();
-    }
+    Clipboard_FollowInsert(Clipboard_HoldsVariationOf(instance) && Clipboard().chain == chain,
+                           &EditClipboard::variation, variation, kVariationCount);
     if (flags & kChangeRefresh) Editor().RefreshProgramView(instance.instanceNumber);
     if (flags & kChangeStatus)
         ShowTimedStatus("Inserted empty ChainVar at %sC%02d:V%d", InstancePrefix(instance).c_str(), chain + 1,
@@ -200,12 +191,7 @@ void MetaChain_InsertInitial(int metaChain, int flags) {
     std::memmove(entries + metaChain + 1, entries + metaChain, tail * sizeof entries[0]);
     std::memmove(names + metaChain + 1, names + metaChain, tail * sizeof names[0]);
     MetaChain_Initialize(metaChain, 0);
-    if (Clipboard_HoldsMetaChain()) {
-        EditClipboard& clip = Clipboard();
-        const int moved = clip.metaChain >= metaChain ? clip.metaChain + 1 : clip.metaChain;
-        clip.metaChain = static_cast<int8_t>(moved >= kMetaChainCount - 1 ? -1 : moved);
-        if (moved >= kMetaChainCount - 1) Clipboard_Empty();
-    }
+    Clipboard_FollowInsert(Clipboard_HoldsMetaChain(), &EditClipboard::metaChain, metaChain, kMetaChainCount);
     if (flags & kChangeRefresh) RefreshMetaChainControls();
     if (flags & kChangeStatus) {
         ShowTimedStatus("Inserted initial meta-chain %d", metaChain + 1);

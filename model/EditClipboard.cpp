@@ -31,6 +31,25 @@ bool ItemNumbersValid(const EditClipboard& clip) {
 }
 } // namespace
 
+void Clipboard_FollowInsert(bool held, int8_t EditClipboard::*item, int inserted, int count) {
+    if (!held) return;
+    int8_t& copied = Clipboard().*item;
+    const int moved = copied >= inserted ? copied + 1 : copied;
+    copied = static_cast<int8_t>(moved >= count - 1 ? -1 : moved);
+    if (moved >= count - 1) Clipboard_Empty();
+}
+
+void Clipboard_FollowDelete(bool held, int8_t EditClipboard::*item, int deleted) {
+    if (!held) return;
+    int8_t& copied = Clipboard().*item;
+    if (copied > deleted) {
+        --copied;
+    } else if (copied == deleted) {
+        Clipboard_Empty();
+        copied = -1;
+    }
+}
+
 EditClipboard& Clipboard_Record(ClipboardKind kind, InstanceModel& source) {
     EditClipboard& clip = Clipboard();
     clip.kind = kind;

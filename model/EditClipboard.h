@@ -36,6 +36,13 @@ bool Clipboard_HoldsVariationOf(const InstanceModel& instance);
 // True when the clipboard holds a meta-chain.
 bool Clipboard_HoldsMetaChain();
 
+// Keep a copied item (`item` of the record; `held`: the clipboard holds one of that list) in step
+// with its list. After an insert at `inserted` in a list of `count`, an item at or after it moves
+// up, and one that reaches the last place is dropped. After a delete at `deleted`, an item after
+// it moves down, and a copy of the deleted item itself is dropped.
+void Clipboard_FollowInsert(bool held, int8_t EditClipboard::*item, int inserted, int count);
+void Clipboard_FollowDelete(bool held, int8_t EditClipboard::*item, int deleted);
+
 // The 10-byte image.
 void Clipboard_GetImage(uint8_t (&image)[10]);
 // Stores an image received from the unit and points the source record at its instance. An image

@@ -114,15 +114,7 @@ void Program_DeleteCmd(int program, int instance) {
         if (i < kLastProgram) Program_Copy(*record, i, i + 1, *record);
     }
     Program_Initialize(*record, kLastProgram, 0, 0);
-    if (Clipboard_HoldsProgramOf(*record)) {
-        EditClipboard& clip = Clipboard();
-        if (clip.program > program) {
-            --clip.program;
-        } else if (clip.program == program) {
-            Clipboard_Empty();
-            clip.program = -1;
-        }
-    }
+    Clipboard_FollowDelete(Clipboard_HoldsProgramOf(*record), &EditClipboard::program, program);
     RefreshProgramView(*record);
     ShowTimedStatus("Program %sP%03d was deleted", InstancePrefix(*record).c_str(), program + 1);
 }
@@ -209,15 +201,7 @@ void Chain_DeleteCmd(int chain, int instance) {
             if (row[column] == i + 1) row[column] = static_cast<int8_t>(i);
     }
     Chain_Initialize(*record, kLastChain, 0);
-    if (Clipboard_HoldsChainOf(*record)) {
-        EditClipboard& clip = Clipboard();
-        if (clip.chain > chain) {
-            --clip.chain;
-        } else if (clip.chain == chain) {
-            Clipboard_Empty();
-            clip.chain = -1;
-        }
-    }
+    Clipboard_FollowDelete(Clipboard_HoldsChainOf(*record), &EditClipboard::chain, chain);
     RefreshProgramView(*record);
     ShowTimedStatus("Deleted Chain at %sC%02d", InstancePrefix(*record).c_str(), chain + 1);
 }
@@ -314,15 +298,8 @@ void ChainVar_DeleteCmd(int chain, int variation, int instance) {
     ChainVariation* variations = record->chains[chain].variations;
     std::move(variations + variation + 1, variations + kVariationCount, variations + variation);
     ChainVar_Initialize(*record, chain, kLastVariation, 0);
-    EditClipboard& clip = Clipboard();
-    if (Clipboard_HoldsVariationOf(*record) && clip.chain == chain) {
-        if (clip.variation > variation) {
-            --clip.variation;
-        } else if (clip.variation == variation) {
-            Clipboard_Empty();
-            clip.variation = -1;
-        }
-    }
+    Clipboard_FollowDelete(Clipboard_HoldsVariationOf(*record) && Clipboard().chain == chain,
+                           &EditClipboard::variation, variation);
     RefreshProgramView(*record);
     ShowTimedStatus("Deleted ChainVar at %sC%02d:V%d", InstancePrefix(*record).c_str(), chain + 1,
                     variation + 1);
@@ -422,15 +399,7 @@ void MetaChain_DeleteCmd(int metaChain) {
     }
     for (int i = metaChain; i < kLastMetaChain; ++i) CopyMetaChain(i, i + 1);
     MetaChain_Initialize(kLastMetaChain, 0);
-    if (Clipboard_HoldsMetaChain()) {
-        EditClipboard& clip = Clipboard();
-        if (clip.metaChain > metaChain) {
-            --clip.metaChain;
-        } else if (clip.metaChain == metaChain) {
-            Clipboard_Empty();
-            clip.metaChain = -1;
-        }
-    }
+    Clipboard_FollowDelete(Clipboard_HoldsMetaChain(), &EditClipboard::metaChain, metaChain);
     RefreshMetaChainControls();
     ShowTimedStatus("Meta-chain i%d was deleted", metaChain + 1);
 }

@@ -131,12 +131,8 @@ void Program_InsertInitial(InstanceModel& instance, int program, int flags) {
         ProgramRefs_Renumber(instance, d - 1, d);
     }
     Program_Initialize(instance, program, 0, 0);
-    if (Clipboard_HoldsProgramOf(instance)) {
-        EditClipboard& clip = Clipboard();
-        const int moved = clip.program >= program ? clip.program + 1 : clip.program;
-        clip.program = static_cast<int8_t>(moved >= kProgramCount - 1 ? -1 : moved);
-        if (moved >= kProgramCount - 1) Clipboard_Empty();
-    }
+    Clipboard_FollowInsert(Clipboard_HoldsProgramOf(instance), &EditClipboard::program, program,
+                           kProgramCount);
     if (flags & kChangeRefresh) Editor().RefreshProgramView(instance.instanceNumber);
     if (flags & kChangeStatus)
         ShowTimedStatus("Inserted initial Program at %sP%03d", InstancePrefix(instance).c_str(), program + 1);
