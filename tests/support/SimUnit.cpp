@@ -104,7 +104,12 @@ void SimUnit::Emit(uint8_t command, uint8_t instance, uint16_t counter, std::spa
     case Fault::Short: frame.resize(9); break;
     case Fault::BadId: frame[2] = 0x5B; break;
     }
+    lastFrame_ = frame;
     outbox_.push_back(std::move(frame));
+}
+
+void SimUnit::RepeatLastFrame() {
+    if (!lastFrame_.empty()) outbox_.push_back(lastFrame_);
 }
 
 void SimUnit::SendError(uint8_t code) {

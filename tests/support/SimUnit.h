@@ -105,6 +105,8 @@ class SimUnit : public LinkPort {
     const std::vector<ReceivedChunk>& ReceivedChunks() const { return receivedChunks_; }
     // Any bytes at all.
     void SendRaw(std::vector<uint8_t> bytes) { outbox_.push_back(std::move(bytes)); }
+    // Sends the last frame it made once more (for a carrier that lost it); nothing before any.
+    void RepeatLastFrame();
 
     // Edits made on the unit, sent as the program sends its own (frame instance 0).
     // An edit command whose payload is a list of numbers, each one byte (negative ones as int8).
@@ -172,4 +174,5 @@ class SimUnit : public LinkPort {
     std::vector<uint8_t> incoming_; // the chunk arriving
     std::deque<Outgoing> outgoing_; // the rest of the unit's own transfer
     std::vector<ReceivedChunk> receivedChunks_;
+    std::vector<uint8_t> lastFrame_; // the last frame made, for RepeatLastFrame
 };

@@ -16,6 +16,7 @@
 //        "acks <n>"                                acknowledge n more transfer frames (-1 all)
 //        "wrongkind <command>"                     send data packets with this command
 //        "silentafter <n>"                         fall silent after n more data packets
+//        "repeat"                                  send the last frame once more
 //        "quit"                                    end (so does the end of the input)
 //
 // Options: --api alsa|jack (default: ALSA, else JACK), --inputs N (default 2), --outputs N
@@ -202,6 +203,10 @@ void PrintChunk(const SimUnit::ReceivedChunk& chunk) {
 
 // The transfer lines of the controlling process; false for any other line and a malformed one.
 bool FollowTransferLine(const std::string& verb, std::istringstream& words, SimUnit& unit) {
+    if (verb == "repeat") {
+        unit.RepeatLastFrame();
+        return true;
+    }
     if (verb == "chunk") {
         std::string slotName, hex;
         int instance = -1;
