@@ -1,0 +1,154 @@
+// Transfers from the unit with arbitrary packets: the input is cut into frames of
+// {command selector, instance, length (2 bytes, little-endian, up to 1023), payload of that
+// length}, each well framed, whose command is one of the transfer commands (75 to 82, 90 to 93,
+// 100). Each run starts from the same fresh model with the link up. Whatever arrives,
+// TransferBuffer is never overrun, the percentage stays within 0 to 100, every frame the link
+// sends decodes, a model that took a chunk stays inside its records, and a run in which no
+// transfer from the unit ended well leaves the model as it was.
+
+#include "formats/ChunkBuffer.h"
+#include "fuzz/ModelChecks.h"
+#include "link/LinkFrame.h"
+#include "link/LinkPort.h"
+#include "link/UnitLink.h"
+#include "model/AutomationState.h"
+#include "model/EditorHooks.h"
+#include "model/GlobalState.h"
+#include "model/InstanceOps.h"
+#include "model/LinkHooks.h"
+#include "model/ParamChange.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kCommands[] = {75, 76, 77, 78, 79, 80, 81, 82, 90, 91, 92, 93, 100};
+constexpr size_t kLengthMask = 1023;
+
+class ConstantClock : public LinkClock {
+  public:
+    uint32_t NowStamp() override { return 0; }
+};
+
+class CheckingPort : public LinkPort {
+  public:
+    bool Send(const std::vector<uint8_t>& message) override {
+        std::vector<uint8_t> copy = message;
+        DecodedFrame decoded;
+        if (SysEx_Decode(copy.data(), int32_t(copy.size()), decoded) != kFrameOk) std::abort();
+        return true;
+    }
+};
+
+// An open editor, so that the refresh paths run; it remembers whether a transfer ended well.
+class OpenEditor : public EditorHooks {
+  public:
+    bool IsOpen() const override { return true; }
+    void ShowProgress(const char* /*text*/, int percent, int /*timeoutMs*/) override {
+        if (percent < 0 || percent > 100) std::abort();
+        if (percent == 100) ended = true;
+    }
+    bool ended = false; // a transfer showed its end
+};
+
+// The records of a started model, made once.
+struct FreshModel {
+    std::vector<InstanceModel> instances;
+    MetaChainTable metaChains;
+    MetaChainNames metaChainNames;
+    InstanceNames instanceNames;
+};
+
+const FreshModel& Fresh() {
+    static const FreshModel fresh = [] {
+        InitInstanceModels();
+        FreshModel made;
+        for (int i = 0; i < kInstanceCount; ++i) {
+            InstanceModel& instance = *GetInstance(i);
+            instance.bank.bytes[kBankOperationMode] = 1;
+            instance.opMode = 1;
+            Bank_Initialize(instance, 0, 1);
+            made.instances.push_back(instance);
+        }
+        made.metaChains = MetaChains();
+        made.metaChainNames = MetaChainNameTable();
+        made.instanceNames = InstanceNameTable();
+        return made;
+    }();
+    return fresh;
+}
+
+void StartFreshModel() {
+    const FreshModel& fresh = Fresh();
+    for (int i = 0; i < kInstanceCount; ++i)
+        std::memcpy(static_cast<void*>(GetInstance(i)), &fresh.instances[size_t(i)], sizeof(InstanceModel));
+    MetaChains() = fresh.metaChains;
+    MetaChainNameTable() = fresh.metaChainNames;
+    InstanceNameTable() = fresh.instanceNames;
+    SystemSettingsBlock() = SystemSettings{};
+    UnitSettingsBlock() = UnitSettings{};
+    Automation_ResetTables();
+    SetCurrentInstancePointer(0);
+    ClearBankStash();
+}
+
+template <typename Record>
+void AppendBytes(std::vector<uint8_t>& bytes, const Record& record) {
+    const auto* begin = reinterpret_cast<const uint8_t*>(&record);
+    bytes.insert(bytes.end(), begin, begin + sizeof(Record));
+}
+
+std::vector<uint8_t> ModelBytes() {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < kInstanceCount; ++i) AppendBytes(bytes, *GetInstance(i));
+    AppendBytes(bytes, SystemSettingsBlock());
+    AppendBytes(bytes, InstanceNameTable());
+    AppendBytes(bytes, MetaChains());
+    AppendBytes(bytes, MetaChainNameTable());
+    AppendBytes(bytes, Automation());
+    AppendBytes(bytes, CurrentInstance().instanceNumber);
+    return bytes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartFreshModel();
+    OpenEditor editor;
+    InstallEditorHooks(&editor);
+    ConstantClock clock;
+    CheckingPort port;
+    UnitLink link(clock);
+    link.SetPort(&port);
+    InstallLinkHooks(&link);
+    link.Link_SendHandshake();
+    const std::vector<uint8_t> before = ModelBytes();
+
+    size_t at = 0;
+    while (at + 4 <= size) {
+        const uint8_t command = kCommands[data[at] % sizeof kCommands];
+        const uint8_t instance = data[at + 1] & 0x7F;
+        const size_t length =
+            std::min<size_t>((data[at + 2] | data[at + 3] << 8) & kLengthMask, size - at - 4);
+        std::vector<uint8_t> frame(LinkFrameLength(length));
+        SysEx_Encode(command, instance, 0, data + at + 4, length, frame.data());
+        link.Link_HandleMessage(frame.data(), frame.size());
+        if (TransferBuffer.size < 0 || TransferBuffer.size > kChunkCapacity) std::abort();
+        const LinkState& state = link.State();
+        if (state.percent < 0 || state.percent > 100 || state.shownPercent < -1 || state.shownPercent > 100)
+            std::abort();
+        at += 4 + length;
+    }
+
+    if (editor.ended)
+        CheckModelAfterLoad();
+    else if (ModelBytes() != before)
+        std::abort();
+    InstallLinkHooks(nullptr);
+    InstallEditorHooks(nullptr);
+    return 0;
+}
