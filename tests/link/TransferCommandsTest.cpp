@@ -3,7 +3,13 @@
 
 #include "tests/link/TransferFixture.h"
 
+#include "formats/FileCommands.h"
+#include "formats/FileDialogs.h"
+#include "formats/PresetFile.h"
 #include "link/TransferCommands.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +70,38 @@ TEST_F(TransferCommands, TheFileCommandsSendThroughTheLink) {
     bench.Pump();
     EXPECT_FALSE(::Transfers().Busy());
     EXPECT_EQ(Unit().chunks.programs[kCurrent], ProgramChunk(kCurrent));
+}
+
+// A program file loaded while the link is on goes on to the unit as a program transfer; with the
+// link off nothing is sent.
+TEST_F(TransferCommands, ALoadedProgramFileGoesOnToTheUnitWhileTheLinkIsOn) {
+    struct OpenDialog : FileDialogs {
+        std::string path;
+        std::optional<std::string> PromptOpen(const std::string&, const char*) override { return path; }
+    } dialog;
+    dialog.path =
+        (std::filesystem::temp_directory_path() / ("korvel-transfer-" + std::to_string(getpid()) + ".fxp"))
+            .string();
+    ResultText result;
+    SaveProgramFile(Inst(kCurrent), dialog.path.c_str(), result);
+    ASSERT_TRUE(result.Empty()) << result.c_str();
+    const Bytes saved = ProgramChunk(kCurrent);
+    Program_SetName(Inst(kCurrent), kCurrentProgram, "changed");
+    InstallFileDialogs(&dialog);
+
+    LoadProgramCmd();
+    bench.Pump();
+    EXPECT_EQ(Unit().chunks.programs[kCurrent], saved);
+    EXPECT_EQ(State().status, kLinkDone);
+
+    bench.link.Link_Reset();
+    Unit().ClearLog();
+    LoadProgramCmd();
+    bench.Pump();
+    EXPECT_TRUE(Unit().Log().empty());
+
+    InstallFileDialogs(nullptr);
+    std::filesystem::remove(dialog.path);
 }
 
 } // namespace
