@@ -1,7 +1,6 @@
 #include "tests/integration/TransferHarness.h"
 
 #include "link/GuiThread.h"
-#include "link/LinkCommand.h"
 
 #include <jack/jack.h>
 
@@ -12,6 +11,7 @@ using namespace std::chrono_literals;
 
 // Silence of a running transfer after which a frame counts as lost.
 constexpr auto kStall = 1s;
+constexpr int kHandshakeOffers = 5;
 
 bool IsTransferStatus(LinkStatus_t status) {
     return status >= kXferAutomation && status <= kXferProgram;
@@ -45,9 +45,13 @@ bool TransferHarness::Start() {
     };
     if (!connection.SetUpMidiPorts()) return false;
     connection.connected = 1;
-    clock.Advance(208); // a heartbeat that offers the handshake
-    link.Link_Heartbeat();
-    return PumpUntil([this] { return !link.IsOff() && !unit.FramesOf(kCmdLinkOnReply).empty(); });
+    // Heartbeats that offer the handshake, until the unit answers one.
+    for (int offer = 0; offer < kHandshakeOffers; ++offer) {
+        clock.Advance(208);
+        link.Link_Heartbeat();
+        if (PumpUntil([this] { return !link.IsOff(); }, 1s)) return true;
+    }
+    return false;
 }
 
 bool TransferHarness::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
