@@ -2,23 +2,16 @@
 // length, command, instance, payload}. The test keeps the files in step with the list below;
 // KORVEL_WRITE_SEED_CORPUS=1 writes them afresh.
 
+#include "tests/link/SeedFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// tests/link/data -> the repository root.
-const std::filesystem::path kCorpusDir =
-    std::filesystem::path(KORVEL_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "fuzz" /
-    "corpus" / "dispatcher";
 
 struct Frame {
     uint8_t command, instance;
@@ -68,19 +61,10 @@ TEST(DispatcherSeeds, FilesAreTheListedFrames) {
         {"key_wait_and_velocity",
          {{17, 2, {0x32, 0x00, 0xFF, 0xFF}}, {17, 2, {0, 0, 0, 0}}, {18, 0, {0x00, 0xC0, 200}}}},
     };
-    const bool write = std::getenv("KORVEL_WRITE_SEED_CORPUS") != nullptr;
-    if (write) std::filesystem::create_directories(kCorpusDir);
+    const SeedFiles files("dispatcher");
     for (const auto& seed : seeds) {
         SCOPED_TRACE(seed.name);
-        const Bytes bytes = FuzzInput(seed.frames);
-        const std::filesystem::path path = kCorpusDir / seed.name;
-        if (write)
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        std::ifstream file(path, std::ios::binary);
-        ASSERT_TRUE(file) << path;
-        const Bytes stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(stored, bytes);
+        ASSERT_NO_FATAL_FAILURE(files.Check(seed.name, FuzzInput(seed.frames)));
     }
 }
 

@@ -2,23 +2,15 @@
 // the files in step with the encoder; KORVEL_WRITE_SEED_CORPUS=1 writes them afresh.
 
 #include "link/LinkFrame.h"
+#include "tests/link/SeedFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// tests/link/data -> the repository root.
-const std::filesystem::path kCorpusDir =
-    std::filesystem::path(KORVEL_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "fuzz" /
-    "corpus" / "sysex_decode";
 
 Bytes Counting(size_t n) {
     Bytes payload(n);
@@ -41,20 +33,13 @@ TEST(SeedCorpus, FilesAreTheEncodersFrames) {
         {"nine_bytes", 16, 7, 300, Counting(9)},
         {"bank_packet", 75, 4, 0, Counting(428)},
     };
-    const bool write = std::getenv("KORVEL_WRITE_SEED_CORPUS") != nullptr;
+    const SeedFiles files("sysex_decode");
     for (const auto& seed : seeds) {
         SCOPED_TRACE(seed.name);
         Bytes frame(LinkFrameLength(seed.payload.size()));
         SysEx_Encode(seed.command, seed.instance, seed.counter, seed.payload.data(), seed.payload.size(),
                      frame.data());
-        const std::filesystem::path path = kCorpusDir / seed.name;
-        if (write)
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(frame.data()), std::streamsize(frame.size()));
-        std::ifstream file(path, std::ios::binary);
-        ASSERT_TRUE(file) << path;
-        const Bytes stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(stored, frame);
+        ASSERT_NO_FATAL_FAILURE(files.Check(seed.name, frame));
     }
 }
 

@@ -13,14 +13,12 @@
 #include "model/AutomationState.h"
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
+#include "tests/link/SeedFiles.h"
 #include "tests/support/TransferModel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -29,11 +27,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// tests/link/data -> the repository root.
-const std::filesystem::path kCorpusDir =
-    std::filesystem::path(KORVEL_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "fuzz" /
-    "corpus" / "transfer_receive";
 
 // The target's commands, by selector.
 constexpr uint8_t kCommands[] = {75, 76, 77, 78, 79, 80, 81, 82, 90, 91, 92, 93, 100};
@@ -99,19 +92,10 @@ TEST(TransferSeedCorpus, FilesAreWholeTransfersOfTheWritersChunks) {
                                   .Chunk(kCmdBankData, kCmdBankEnd, 7, bank)},
         {"cut_bank", Seed().Frame(kCmdStartBank, 2).Chunk(kCmdBankData, kCmdBankEnd, 2, damaged)},
     };
-    const bool write = std::getenv("KORVEL_WRITE_SEED_CORPUS") != nullptr;
-    if (write) std::filesystem::create_directories(kCorpusDir);
+    const SeedFiles files("transfer_receive");
     for (const auto& seed : seeds) {
         SCOPED_TRACE(seed.name);
-        const std::filesystem::path path = kCorpusDir / seed.name;
-        const Bytes& bytes = seed.seed.Data();
-        if (write)
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        std::ifstream file(path, std::ios::binary);
-        ASSERT_TRUE(file) << path;
-        const Bytes stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(stored, bytes);
+        ASSERT_NO_FATAL_FAILURE(files.Check(seed.name, seed.seed.Data()));
     }
 }
 

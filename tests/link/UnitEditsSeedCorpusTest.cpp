@@ -7,24 +7,16 @@
 #include "model/EditClipboard.h"
 #include "model/EditOps.h"
 #include "model/GlobalState.h"
+#include "tests/link/SeedFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// tests/link/data -> the repository root.
-const std::filesystem::path kCorpusDir =
-    std::filesystem::path(KORVEL_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "fuzz" /
-    "corpus" / "unit_edits";
 
 template <typename Record>
 Bytes BytesOf(const Record& record) {
@@ -155,19 +147,10 @@ TEST(UnitEditsSeedCorpus, FilesAreTheModelsImagesAndItems) {
           {86, {52, 3, 1, 0, 5, 6, 7}},
           {85, {kAutoEditLearnEnd}}}},
     };
-    const bool write = std::getenv("KORVEL_WRITE_SEED_CORPUS") != nullptr;
-    if (write) std::filesystem::create_directories(kCorpusDir);
+    const SeedFiles files("unit_edits");
     for (const auto& seed : seeds) {
         SCOPED_TRACE(seed.name);
-        const Bytes bytes = Seed(seed.commands);
-        const std::filesystem::path path = kCorpusDir / seed.name;
-        if (write)
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        std::ifstream file(path, std::ios::binary);
-        ASSERT_TRUE(file) << path;
-        const Bytes stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(stored, bytes);
+        ASSERT_NO_FATAL_FAILURE(files.Check(seed.name, Seed(seed.commands)));
     }
     Clipboard() = EditClipboard{};
     ClipboardSource() = nullptr;
