@@ -37,35 +37,35 @@ enum class TextArgs : uint8_t {
 
 } // namespace
 
-// One chunk of a transfer, by the status that carries it: its packets, its percentage
-// (part offset p: p * multiplier / divisor + instance * instanceStep + base), its progress
-// texts, and its writer and reader on TransferBuffer for an instance.
+// One chunk of a transfer, by the status that carries it: its packets, its percentage (part
+// offset p: p * multiplier / divisor + instance * instanceStep + base, divided last), its
+// progress texts, and its writer and reader on TransferBuffer for an instance.
 struct TransferPart {
-    LinkStatus_t status;
-    uint8_t dataCommand;
-    uint8_t endCommand;
-    const char* tag; // the chunk's first four bytes
-    int multiplier;
-    int divisor;
-    int instanceStep;
-    int base;
-    TextArgs textArgs;
-    const char* sendingText;
-    const char* receivingText;
-    void (*write)(InstanceModel& instance);
-    void (*read)(InstanceModel& instance, ResultText& result);
+    LinkStatus_t status;                                       // the status while this chunk travels
+    uint8_t dataCommand;                                       // command of its data packets
+    uint8_t endCommand;                                        // command of its end packet
+    const char* tag;                                           // the chunk's first four bytes
+    int multiplier;                                            // the percentage's factor of the part offset
+    int divisor;                                               // and its divisor
+    int instanceStep;                                          // added once per instance number
+    int base;                                                  // added to every percentage
+    TextArgs textArgs;                                         // the numbers of the progress texts
+    const char* sendingText;                                   // progress text while the program sends
+    const char* receivingText;                                 // progress text while it receives
+    void (*write)(InstanceModel& instance);                    // appends the chunk to TransferBuffer
+    void (*read)(InstanceModel& instance, ResultText& result); // reads TransferBuffer at offset 0
 };
 
 // What a menu item starts: the commands, the first part and the start and end texts.
 struct TransferKind {
-    LinkStatus_t firstStatus;
-    uint8_t startCommand;
-    uint8_t requestCommand;
-    TextArgs startArgs;
-    const char* sendingStart;
-    const char* receivingStart;
-    const char* sendingEnd;
-    const char* receivingEnd;
+    LinkStatus_t firstStatus;   // the status of its first part
+    uint8_t startCommand;       // the start command (90 to 93)
+    uint8_t requestCommand;     // the request that asks the unit for it (70, 71, 72, 89)
+    TextArgs startArgs;         // the numbers of the start texts
+    const char* sendingStart;   // start text of a send
+    const char* receivingStart; // start text of a request
+    const char* sendingEnd;     // end text of a send
+    const char* receivingEnd;   // end text of a receive
 };
 
 namespace {

@@ -6,7 +6,10 @@
 // next data packet of at most 428 bytes of the chunk, or the chunk's end packet. TransferBuffer
 // holds the chunk under way; the status of the link's record says which part of which kind.
 //
-// Progress shows as a progress bar with a text, and the end as 100 % for a second. A chunk from
+// Progress shows as a progress bar with a text, its percentage held within 0 to 99 while the
+// transfer runs (chunks larger than the sizes the formulas were made for would pass 100), and
+// the end as 100 % for a second. Packets that come while the program sends, acknowledgements
+// that come while it receives, and packets of another part are dropped unacknowledged. A chunk from
 // the unit changes the model only once it has arrived whole and read without error: a project
 // is taken whole after the last bank (each part is tried on arrival, so that a bad one is
 // refused at once), and a chunk that fails to read leaves the model as it was, shows the
@@ -100,5 +103,5 @@ class LinkTransfers : public FileTransfers {
     Direction direction_ = Direction::None; // which way the transfer under way goes
     const TransferKind* kind_ = nullptr;    // the kind of the transfer under way, nullptr none
     ProjectParts project_;                  // a project from the unit, part by part
-    ModelBackup backup_;                // the model before a load from the unit
+    ModelBackup backup_;                    // the model before a load from the unit
 };
