@@ -7,6 +7,7 @@
 // transfer from the unit ended well leaves the model as it was.
 
 #include "formats/ChunkBuffer.h"
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/ModelChecks.h"
 #include "link/LinkFrame.h"
 #include "link/LinkPort.h"
@@ -34,20 +35,9 @@ class ConstantClock : public LinkClock {
     uint32_t NowStamp() override { return 0; }
 };
 
-class CheckingPort : public LinkPort {
+// The open editor also checks the percentage and remembers whether a transfer ended well.
+class TransferEditor : public OpenEditor {
   public:
-    bool Send(const std::vector<uint8_t>& message) override {
-        std::vector<uint8_t> copy = message;
-        DecodedFrame decoded;
-        if (SysEx_Decode(copy.data(), int32_t(copy.size()), decoded) != kFrameOk) std::abort();
-        return true;
-    }
-};
-
-// An open editor, so that the refresh paths run; it remembers whether a transfer ended well.
-class OpenEditor : public EditorHooks {
-  public:
-    bool IsOpen() const override { return true; }
     void ShowProgress(const char* /*text*/, int percent, int /*timeoutMs*/) override {
         if (percent < 0 || percent > 100) std::abort();
         if (percent == 100) ended = true;
@@ -56,34 +46,22 @@ class OpenEditor : public EditorHooks {
 };
 
 // The records of a started model, made once.
-struct FreshModel {
-    std::vector<InstanceModel> instances;
-    MetaChainTable metaChains;
-    MetaChainNames metaChainNames;
-    InstanceNames instanceNames;
-};
-
-const FreshModel& Fresh() {
-    static const FreshModel fresh = [] {
+const ModelSnapshot& Fresh() {
+    static const ModelSnapshot fresh = [] {
         InitInstanceModels();
-        FreshModel made;
         for (int i = 0; i < kInstanceCount; ++i) {
             InstanceModel& instance = *GetInstance(i);
             instance.bank.bytes[kBankOperationMode] = 1;
             instance.opMode = 1;
             Bank_Initialize(instance, 0, 1);
-            made.instances.push_back(instance);
         }
-        made.metaChains = MetaChains();
-        made.metaChainNames = MetaChainNameTable();
-        made.instanceNames = InstanceNameTable();
-        return made;
+        return TakeModelSnapshot();
     }();
     return fresh;
 }
 
 void StartFreshModel() {
-    const FreshModel& fresh = Fresh();
+    const ModelSnapshot& fresh = Fresh();
     for (int i = 0; i < kInstanceCount; ++i)
         std::memcpy(static_cast<void*>(GetInstance(i)), &fresh.instances[size_t(i)], sizeof(InstanceModel));
     MetaChains() = fresh.metaChains;
@@ -118,7 +96,7 @@ std::vector<uint8_t> ModelBytes() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartFreshModel();
-    OpenEditor editor;
+    TransferEditor editor;
     InstallEditorHooks(&editor);
     ConstantClock clock;
     CheckingPort port;
