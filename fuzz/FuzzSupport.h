@@ -8,6 +8,7 @@
 #include "link/UnitLink.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
+#include "model/InstanceOps.h"
 #include "model/ParamChange.h"
 
 #include <cstdint>
@@ -92,6 +93,21 @@ inline ModelSnapshot TakeModelSnapshot() {
 
 // Puts the records back and clears what a run leaves elsewhere: the system settings, the
 // clipboard and the bank stash; instance 0 is current again.
+// The records of a started model in the arpeggiator mode, made once.
+inline const ModelSnapshot& FreshModelSnapshot() {
+    static const ModelSnapshot fresh = [] {
+        InitInstanceModels();
+        for (int i = 0; i < kInstanceCount; ++i) {
+            InstanceModel& instance = *GetInstance(i);
+            instance.bank.bytes[kBankOperationMode] = 1;
+            instance.opMode = 1;
+            Bank_Initialize(instance, 0, 1);
+        }
+        return TakeModelSnapshot();
+    }();
+    return fresh;
+}
+
 inline void RestoreModelSnapshot(const ModelSnapshot& snapshot) {
     for (int i = 0; i < kInstanceCount; ++i) *GetInstance(i) = snapshot.instances[size_t(i)];
     MetaChains() = snapshot.metaChains;

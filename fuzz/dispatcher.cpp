@@ -11,7 +11,6 @@
 #include "model/AutomationState.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
-#include "model/InstanceOps.h"
 #include "model/LinkHooks.h"
 
 #include <algorithm>
@@ -21,23 +20,8 @@
 
 namespace {
 
-// The records of a started model, made once.
-const ModelSnapshot& Fresh() {
-    static const ModelSnapshot fresh = [] {
-        InitInstanceModels();
-        for (int i = 0; i < kInstanceCount; ++i) {
-            InstanceModel& instance = *GetInstance(i);
-            instance.bank.bytes[kBankOperationMode] = 1;
-            instance.opMode = 1;
-            Bank_Initialize(instance, 0, 1);
-        }
-        return TakeModelSnapshot();
-    }();
-    return fresh;
-}
-
 void StartFreshModel() {
-    RestoreModelSnapshot(Fresh());
+    RestoreModelSnapshot(FreshModelSnapshot());
     UnitSettingsBlock() = UnitSettings{};
     GuiSettingsBlock() = GuiSettings{};
     Automation_ResetTables();

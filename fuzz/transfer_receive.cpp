@@ -15,7 +15,6 @@
 #include "model/AutomationState.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
-#include "model/InstanceOps.h"
 #include "model/LinkHooks.h"
 #include "model/ParamChange.h"
 
@@ -45,23 +44,8 @@ class TransferEditor : public OpenEditor {
     bool ended = false; // a transfer showed its end
 };
 
-// The records of a started model, made once.
-const ModelSnapshot& Fresh() {
-    static const ModelSnapshot fresh = [] {
-        InitInstanceModels();
-        for (int i = 0; i < kInstanceCount; ++i) {
-            InstanceModel& instance = *GetInstance(i);
-            instance.bank.bytes[kBankOperationMode] = 1;
-            instance.opMode = 1;
-            Bank_Initialize(instance, 0, 1);
-        }
-        return TakeModelSnapshot();
-    }();
-    return fresh;
-}
-
 void StartFreshModel() {
-    const ModelSnapshot& fresh = Fresh();
+    const ModelSnapshot& fresh = FreshModelSnapshot();
     for (int i = 0; i < kInstanceCount; ++i)
         std::memcpy(static_cast<void*>(GetInstance(i)), &fresh.instances[size_t(i)], sizeof(InstanceModel));
     MetaChains() = fresh.metaChains;
