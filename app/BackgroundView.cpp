@@ -30,7 +30,7 @@ void SelectSavedSkin(SkinTable& skins) {
 }
 
 BackgroundView::~BackgroundView() {
-    InstallSkinColours(nullptr);
+    InstallSkin({});
 }
 
 void BackgroundView::BuildControls(IGraphics& graphics) {
@@ -39,10 +39,21 @@ void BackgroundView::BuildControls(IGraphics& graphics) {
     const int mode = plug_.Current().opMode;
     graphics.Graphics_SetModeMask(1 << (mode >= 1 && mode <= 4 ? mode - 1 : 0));
     if (SkinTable* skins = GuiSkins()) SelectSavedSkin(*skins);
-    InstallSkinColours([](int slot) {
-        const SkinTable* skins = GuiSkins();
-        return skins ? skins->GetColour(slot) : SkinTable::kUnset;
-    });
+    InstallSkin({.colour =
+                     [](int slot) {
+                         const SkinTable* skins = GuiSkins();
+                         return skins ? skins->GetColour(slot) : SkinTable::kUnset;
+                     },
+                 .flag =
+                     [](int slot) {
+                         const SkinTable* skins = GuiSkins();
+                         return skins ? skins->GetFlag(slot) : int16_t{0};
+                     },
+                 .radius =
+                     [](int slot) {
+                         const SkinTable* skins = GuiSkins();
+                         return skins ? skins->GetRadius(slot) : 0.0f;
+                     }});
     graphics.Graphics_EnableMouseOver();
 
     background_ = new IKorvBGPanel(&plug_, &graphics);

@@ -4,6 +4,7 @@
 // list of skins. Skin 0 is built in; skins 1 and up are the sections of the "*.ini" files in
 // the skins folder beside the program, numbered in file-name order and then section order.
 
+#include "controls/SkinColours.h"
 #include "framework/ControlTypes.h"
 
 #include <array>
@@ -22,17 +23,9 @@ class SkinTable {
     static constexpr std::size_t kMaxNameLength = 63; // skin names and skin file names
     static constexpr float kMaxRadius = 64.0f;        // radii read from a file are clamped to 0..this
 
-    // Style flag slots.
-    enum Flag { kHidePBMarks = 1, kNoOutline = 2, kNewStyle = 3, kSelFrameStyle = 4 };
-    // Outline radius slots.
-    enum Radius {
-        kBoxRound = 1,
-        kStepBoxRound = 2,
-        kCheckBoxRound = 3,
-        kGuiRound = 4,
-        kButtonRound = 5,
-        kBarRound = 6
-    };
+    // Style flag and outline radius slots, as the controls name them.
+    using enum SkinFlagSlot;
+    using enum SkinRadiusSlot;
 
     static constexpr std::string_view kBuiltInName = "Selvane: DarkVova (default)";
     // A slot whose four bytes are all 0 is unset: nothing is drawn in it.

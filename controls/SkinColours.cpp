@@ -4,18 +4,28 @@
 
 namespace {
 
-SkinColourLookup& Lookup() {
-    static SkinColourLookup lookup;
+SkinLookup& Lookup() {
+    static SkinLookup lookup;
     return lookup;
 }
 
 } // namespace
 
 IArgb SkinColour(int slot) {
-    const SkinColourLookup& lookup = Lookup();
-    return lookup ? lookup(slot) : IArgb{0, 0, 0, 0};
+    const SkinLookup& lookup = Lookup();
+    return lookup.colour ? lookup.colour(slot) : IArgb{0, 0, 0, 0};
 }
 
-void InstallSkinColours(SkinColourLookup lookup) {
+int16_t SkinFlag(int slot) {
+    const SkinLookup& lookup = Lookup();
+    return lookup.flag ? lookup.flag(slot) : int16_t{0};
+}
+
+float SkinRadius(int slot) {
+    const SkinLookup& lookup = Lookup();
+    return lookup.radius ? lookup.radius(slot) : 0.0f;
+}
+
+void InstallSkin(SkinLookup lookup) {
     Lookup() = std::move(lookup);
 }
