@@ -52,8 +52,7 @@ class ControlTest : public testing::Test {
     // window to it.
     void SetScale(float factor) {
         ApplyGuiScale(GuiScale(), factor, false);
-        graphics->SetSize(GuiScale().windowWidth, GuiScale().windowHeight);
-        graphics->CreateBackBuffer();
+        graphics->ResizeGraphicsWindow(GuiScale().windowWidth, GuiScale().windowHeight);
     }
     const GuiScaleState& Gui() const { return GuiScale(); }
     // [d] of the current scale: the design distance times the factor, truncated.
