@@ -59,7 +59,8 @@ class ControlTest : public testing::Test {
     int S(double d) const { return int(d * GuiScale().scale); }
 
     // Registers the control (the graphics owns it) and returns it.
-    template <class C> C* Add(C* control) {
+    template <class C>
+    C* Add(C* control) {
         graphics->RegisterControl(control);
         return control;
     }
@@ -103,17 +104,25 @@ class ControlTest : public testing::Test {
     }
 
     // Mouse input at window pixels, as the window delivers it.
-    void Press(int x, int y, Mods m = {}) { Mouse(MouseAction::Press, MouseButton::Left, x, y, true, false, m); }
+    void Press(int x, int y, Mods m = {}) {
+        Mouse(MouseAction::Press, MouseButton::Left, x, y, true, false, m);
+    }
     void RightPress(int x, int y, Mods m = {}) {
         Mouse(MouseAction::Press, MouseButton::Right, x, y, false, true, m);
     }
-    void Release(int x, int y, Mods m = {}) { Mouse(MouseAction::Release, MouseButton::Left, x, y, false, false, m); }
+    void Release(int x, int y, Mods m = {}) {
+        Mouse(MouseAction::Release, MouseButton::Left, x, y, false, false, m);
+    }
     void RightRelease(int x, int y, Mods m = {}) {
         Mouse(MouseAction::Release, MouseButton::Right, x, y, false, false, m);
     }
     // A move with the left button held.
-    void DragTo(int x, int y, Mods m = {}) { Mouse(MouseAction::Move, MouseButton::None, x, y, true, false, m); }
-    void MoveTo(int x, int y, Mods m = {}) { Mouse(MouseAction::Move, MouseButton::None, x, y, false, false, m); }
+    void DragTo(int x, int y, Mods m = {}) {
+        Mouse(MouseAction::Move, MouseButton::None, x, y, true, false, m);
+    }
+    void MoveTo(int x, int y, Mods m = {}) {
+        Mouse(MouseAction::Move, MouseButton::None, x, y, false, false, m);
+    }
     void DoubleClick(int x, int y, Mods m = {}) {
         Mouse(MouseAction::DoubleClick, MouseButton::Left, x, y, true, false, m);
     }
