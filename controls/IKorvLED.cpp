@@ -43,7 +43,8 @@ bool IKorvLED::Paint(IGraphics* target) {
     for (int y = y0; y <= y1; ++y) {
         uint32_t* row = &bm.At(0, y);
         for (int x = x0; x <= x1; ++x) {
-            const double d = std::hypot(x - cx, y - cy);
+            const double dx = x - cx, dy = y - cy;
+            const double d = std::sqrt(dx * dx + dy * dy);
             IArgb c;
             if (d < e)
                 c = MovedColour(outer, inner, std::sqrt(1.0 - d / e));
