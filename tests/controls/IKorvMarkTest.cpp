@@ -174,6 +174,20 @@ TEST_F(MarkTest, DrumMarksDrawTheirRingSoloBoxAndRollColumns) {
     }
 }
 
+TEST_F(MarkTest, DrumMarksTakeTheBrightColourOnHover) {
+    graphics->Graphics_EnableMouseOver();
+    values = {{kParamDrumActive2, 1}, {kParamDrumRoll1, -1}};
+    for (int style : {kMarkDrumActive, kMarkDrumRoll}) {
+        SCOPED_TRACE(style);
+        IKorvMark* mark = MakeMark(style == kMarkDrumActive ? kParamDrumActive2 : kParamDrumRoll1, style);
+        MoveTo(left + 5, top + 5);
+        PaintAlone(mark);
+        EXPECT_EQ(Pixel(left + 1, top + 7), kBarLit); // the ring, or the first roll column
+        mark->visible = false;
+        MoveTo(0, 0);
+    }
+}
+
 TEST_F(MarkTest, GateModeMarkShowsTheModeDigitEvenForAValueOutsideTheList) {
     for (float scale : {1.0f, 2.0f}) {
         SetScale(scale);
