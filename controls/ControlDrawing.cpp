@@ -27,3 +27,7 @@ IArgb GreyedColour(IArgb colour, IArgb panel) {
 float SkinRadiusPixels(int slot) {
     return std::max(SkinRadius(slot), 0.0f) * GuiScale().scale;
 }
+
+int Scaled(float d) {
+    return static_cast<int>(d * GuiScale().scale);
+}

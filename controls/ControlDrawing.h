@@ -23,3 +23,5 @@ int InkCentredTop(int top, int bottom, const InkBox& ink);
 IArgb GreyedColour(IArgb colour, IArgb panel);
 // A skin radius slot in pixels at the current scale: the skin value times s, never negative.
 float SkinRadiusPixels(int slot);
+// A design distance at the current scale: int(d × s), the float product truncated.
+int Scaled(float d);
