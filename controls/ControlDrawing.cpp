@@ -31,3 +31,13 @@ float SkinRadiusPixels(int slot) {
 int Scaled(float d) {
     return static_cast<int>(d * GuiScale().scale);
 }
+
+uint8_t MovedChannel(uint8_t a, uint8_t b, double t) {
+    t = t > 0.0 ? std::min(t, 1.0) : 0.0;
+    return uint8_t(a + int((b - a) * t + 0.5));
+}
+
+IArgb MovedColour(IArgb from, IArgb to, double t) {
+    return {from.a, MovedChannel(from.r, to.r, t), MovedChannel(from.g, to.g, t),
+            MovedChannel(from.b, to.b, t)};
+}

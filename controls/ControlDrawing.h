@@ -1,6 +1,6 @@
 #pragma once
 // Drawing rules shared by the editor's controls: the text style they draw with, texts centred
-// on the measured ink of their face, greyed colours and skin radii in pixels.
+// on the measured ink of their face, greyed colours, colour moves and skin radii in pixels.
 
 #include "controls/GuiScaleState.h"
 #include "framework/ControlTypes.h"
@@ -25,3 +25,8 @@ IArgb GreyedColour(IArgb colour, IArgb panel);
 float SkinRadiusPixels(int slot);
 // A design distance at the current scale: int(d × s), the float product truncated.
 int Scaled(float d);
+// One colour channel moved t (0..1) of the way from a to b: a + int((b - a) × t + 0.5), the sum
+// truncated toward zero; a t outside 0..1 (or NaN) is brought to its nearer end (NaN to 0).
+uint8_t MovedChannel(uint8_t a, uint8_t b, double t);
+// Red, green and blue moved t of the way from `from` to `to`; the alpha is `from`'s.
+IArgb MovedColour(IArgb from, IArgb to, double t);

@@ -1,0 +1,70 @@
+#include "controls/IKorvBlockSelectorButton.h"
+
+#include "controls/ControlDrawing.h"
+#include "controls/SkinColours.h"
+#include "framework/IGraphics.h"
+
+namespace {
+
+constexpr int kSlotFill = 40;       // bar_FillColor, also behind the LED
+constexpr int kSlotBorder = 41;     // bar_OutlineColor
+constexpr int kSlotCaption = 42;    // bar_LabelFontColorNrm
+constexpr int kSlotCaptionLit = 43; // bar_LabelFontColorSel
+constexpr int kSlotCorner = 104;    // gui_LeftPanelColor
+
+const char* Caption(BlockMask value) {
+    switch (value) {
+    case kBlockArpMain: return "ARP / MAIN";
+    case kBlockSettings: return "SETTINGS";
+    case kBlockHwOnly: return "HW-ONLY";
+    default: return "???";
+    }
+}
+
+} // namespace
+
+IKorvBlockSelectorButton::IKorvBlockSelectorButton(IPlugBase* plugIn, IGraphics* graphicsIn,
+                                                   IKorvBlockSelector* selector, BlockMask value)
+    : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn, -1, 1, 0),
+      led_(plugIn, graphicsIn, value, true, kSlotFill), selector_(selector), value_(value) {}
+
+void IKorvBlockSelectorButton::Relayout() {
+    const int a = Scaled(13);
+    const int m = (drawRect.bottom - drawRect.top - a) / 2;
+    led_.drawRect = {drawRect.left + m, drawRect.top + m, drawRect.left + m + a, drawRect.top + m + a};
+    led_.targetRect = led_.drawRect;
+    led_.Relayout();
+}
+
+void IKorvBlockSelectorButton::MouseDown(int, int, IMouseMods*) {
+    BlockSelector_Select(selector_, value_, true);
+}
+
+void IKorvBlockSelectorButton::MouseEnter(int, int, IMouseMods*) {
+    if (hovered_) return;
+    hovered_ = true;
+    MarkDirty();
+}
+
+void IKorvBlockSelectorButton::MouseLeave() {
+    if (!hovered_) return;
+    hovered_ = false;
+    MarkDirty();
+}
+
+bool IKorvBlockSelectorButton::Paint(IGraphics* target) {
+    if (!visible) return true;
+    const GuiScaleState& gui = GuiScale();
+    const IRECT& r = drawRect;
+    const IArgb fill = SkinColour(kSlotFill);
+    target->FillBoxWithBorder(SkinColour(kSlotBorder), &fill, SkinColour(kSlotCorner), r, gui.outlineWidth,
+                              SkinRadiusPixels(kBarRound));
+    const int h = r.bottom - r.top;
+    ITextStyle style = ControlTextStyle(kFaceBold, gui.titleSize,
+                                        SkinColour(hovered_ || selected ? kSlotCaptionLit : kSlotCaption), 0);
+    IRECT textRect{r.left + h, InkCentredTop(r.top, r.bottom, gui.titleInk), r.right - h, r.bottom - 1};
+    target->DrawTextInRect(&style, Caption(value_), &textRect, false);
+    led_.lit = selected;
+    led_.Paint(target);
+    return true;
+}
