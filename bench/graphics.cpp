@@ -4,7 +4,20 @@
 // a few hundred controls much like the editor's: value boxes with a rounded outline and a
 // centred value, labels, and bordered buttons. Each repaint marks every control and runs the
 // paint pass over the whole window into the back buffer and on to a headless window.
+// A second scene holds the editor's own simple controls with the built-in skin: panels with
+// the logo, headings, labels, name fields, buttons and check boxes.
 
+#include "app/SkinTable.h"
+#include "controls/GuiMetrics.h"
+#include "controls/IKorvBGPanel.h"
+#include "controls/IKorvBlockLabel.h"
+#include "controls/IKorvButton.h"
+#include "controls/IKorvCheckBox.h"
+#include "controls/IKorvEdit.h"
+#include "controls/IKorvLabel.h"
+#include "controls/IKorvMainMenuButton.h"
+#include "controls/IKorvPanel.h"
+#include "controls/SkinColours.h"
 #include "framework/IGraphics.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -140,6 +153,85 @@ void BM_FullRepaint(benchmark::State& state) {
                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The editor's simple controls at GUI scale s: the background, the header panel with the logo,
+// two section panels with four blocks each of a heading, eight parameter labels, a name field,
+// four buttons and three check boxes.
+struct ControlScene {
+    explicit ControlScene(float s)
+        : window(std::make_unique<HeadlessBackend>(kFonts)), width(int(std::ceil(964 * s))),
+          height(int(std::ceil(671 * s))), graphics(nullptr, width, height, &window) {
+        window.Open(width, height, "bench");
+        graphics.pageMask = graphics.modeMask = 1;
+        graphics.drawingEnabled = true;
+        graphics.CreateBackBuffer();
+        GuiScale() = GuiScaleState{};
+        GuiScale().graphicsRef = &graphics;
+        ApplyGuiScale(GuiScale(), s, false);
+        InstallSkin({.colour = [this](int slot) { return skins.GetColour(slot); },
+                     .flag = [this](int slot) { return skins.GetFlag(slot); },
+                     .radius = [this](int slot) { return skins.GetRadius(slot); }});
+        auto place = [&](IControl* c, int l, int t, int r, int b) {
+            graphics.RegisterControl(c);
+            c->drawRect = c->targetRect = {Scaled(l, s), Scaled(t, s), Scaled(r, s), Scaled(b, s)};
+            c->Relayout();
+        };
+        auto value = [](int, int, bool*, int*) { return 1; };
+        place(new IKorvBGPanel(nullptr, &graphics), 0, 0, 963, 670);
+        place(new IKorvPanel(nullptr, &graphics, kPanelLogo, 103), 5, 5, 958, 70);
+        char text[32];
+        for (int p = 0; p < 2; ++p) {
+            const int left = 5 + p * 478;
+            place(new IKorvPanel(nullptr, &graphics, kPanelPlain, 104 + p), left, 80, left + 474, 665);
+            for (int b = 0; b < 4; ++b) {
+                const int top = 90 + b * 144;
+                place(new IKorvBlockLabel(nullptr, &graphics, 1, 255, "ARP / MAIN"), left + 5, top,
+                      left + 469, top + 10);
+                for (int i = 0; i < 8; ++i) {
+                    auto* label =
+                        new IKorvLabel(nullptr, &graphics, 8, i % 3, 1, 255, kLabelLeft, 0, 104 + p);
+                    place(label, left + 10 + (i % 2) * 230, top + 16 + (i / 2) * 18,
+                          left + 230 + (i % 2) * 230, top + 31 + (i / 2) * 18);
+                    std::snprintf(text, sizeof text, "Parameter %d: %d", b * 8 + i, i * 13);
+                    Label_SetText(label, text);
+                }
+                auto* name = new IKorvEdit(nullptr, &graphics, 1, 104 + p);
+                place(name, left + 10, top + 90, left + 240, top + 108);
+                Edit_SetText(name, "Init Program 001");
+                for (int i = 0; i < 4; ++i)
+                    place(new IKorvButton(nullptr, &graphics, "PANIC", 1, 104 + p, kActionNotesOff, i % 4),
+                          left + 250 + i * 55, top + 90, left + 300 + i * 55, top + 108);
+                for (int i = 0; i < 3; ++i)
+                    place(
+                        new IKorvCheckBox(nullptr, &graphics, 21, 1, 0, "latch", 1, 255, 104 + p, {}, value),
+                        left + 10 + i * 120, top + 116, left + 120 + i * 120, top + 129);
+            }
+        }
+    }
+    ~ControlScene() {
+        InstallSkin({});
+        GuiScale() = GuiScaleState{};
+    }
+    void RepaintAll() {
+        for (int i = 0; i < graphics.NControls(); ++i) graphics.GetControl(i)->MarkDirty();
+        graphics.PaintDirtyControls({0, 0, width - 1, height - 1});
+    }
+    SkinTable skins; // the built-in skin
+    PlatformWindow window;
+    int width;
+    int height;
+    IGraphics graphics;
+};
+
+void BM_ControlsFullRepaint(benchmark::State& state) {
+    ControlScene scene(float(state.range(0)));
+    scene.RepaintAll();
+    for (auto _ : state) scene.RepaintAll();
+    state.counters["controls"] = scene.graphics.NControls();
+    state.counters["Mpx/s"] = benchmark::Counter(double(scene.width) * scene.height / 1e6,
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ControlsFullRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_TextOnly(benchmark::State& state) {
     Editor editor(1.0);

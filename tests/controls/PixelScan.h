@@ -52,6 +52,10 @@ class PixelScanTest : public ControlTest {
             }
         return n;
     }
+    // Hides every control registered so far, so that a test can start again at another scale.
+    void HideAll() {
+        for (int i = 0; i < graphics->NControls(); ++i) graphics->GetControl(i)->SetShown(false, false);
+    }
     // Every pixel of the area has the colour.
     bool AllColour(IRECT area, uint32_t colour) const {
         return CountColour(area, colour) == area.DrawWidth() * area.DrawHeight();

@@ -1,0 +1,51 @@
+#include "controls/IKorvBlockLabel.h"
+
+#include "controls/ControlDrawing.h"
+#include "controls/SkinColours.h"
+#include "framework/IGraphics.h"
+#include "framework/ImagingKit.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kSlotFill = 104;  // the left panel's colour behind the heading
+constexpr int kSlotTitle = 102; // title and rules
+
+} // namespace
+
+IKorvBlockLabel::IKorvBlockLabel(IPlugBase* plugIn, IGraphics* graphicsIn, int pageMaskIn, int modeMaskIn,
+                                 const char* title)
+    : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn) {
+    pageMask = pageMaskIn;
+    modeMask = modeMaskIn;
+    takesMouse = false;
+    if (title != nullptr) {
+        const void* end = std::memchr(title, '\0', sizeof title_ - 1);
+        const size_t length = end ? size_t(static_cast<const char*>(end) - title) : sizeof title_ - 1;
+        std::memcpy(title_, title, length);
+    }
+}
+
+bool IKorvBlockLabel::Paint(IGraphics* target) {
+    if (!visible) return true;
+    LICE_SysBitmap& buffer = target->BackBuffer();
+    const IRECT& r = drawRect;
+    KitFillRect(buffer, r.left, r.top, r.DrawWidth(), r.DrawHeight(), SkinColour(kSlotFill).Pixel(), 1.0f,
+                kKitCopy);
+    ITextStyle style = ControlTextStyle(kFaceMedium, Scaled(14), SkinColour(kSlotTitle), 1);
+    IRECT rect = r;
+    target->DrawTextInRect(&style, title_, &rect, false);
+    IRECT extent = r;
+    target->MeasureText(&style, title_, &extent);
+    const int width = title_[0] != '\0' ? extent.right - extent.left : 0;
+    // The gap beside the title grows with the square of the scale.
+    const float s = GuiScale().scale;
+    const int g = int(float((r.right - r.left - width) / 2) - 5.0f * s * s);
+    if (g < 0) return true; // a title wider than the heading leaves no room for rules
+    const int y = r.top + (r.bottom - r.top) / 2;
+    const uint32_t ink = SkinColour(kSlotTitle).Pixel();
+    KitLine(buffer, r.left, y, r.left + g, y, ink, 1.0f, kKitCopyAlpha, false);
+    KitLine(buffer, r.right - g, y, r.right, y, ink, 1.0f, kKitCopyAlpha, false);
+    return true;
+}
