@@ -52,8 +52,7 @@ bool PolyMode(int mode) {
 
 IKorvDragBoxBar::IKorvDragBoxBar(IPlugBase* plugIn, IGraphics* graphicsIn, int lane, const char* title,
                                  int firstParam, const DragBoxCallbacks& callbacks)
-    : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn, -1, kPages, kBoxes), getParam_(callbacks.getParam),
-      lane_(lane) {
+    : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn, -1, kPages, kBoxes), getParam_(callbacks.getParam) {
     pageMask = kStepEditorPage;
     std::strncpy(title_, title ? title : "", sizeof title_ - 1);
     auto mark = [&](int param, int style) {

@@ -64,6 +64,5 @@ class IKorvDragBoxBar : public IControl {
     IKorvMark* activeMark_ = nullptr;        // registered; every lane, drum mode
     IKorvMark* rollMark_ = nullptr;          // registered; every lane, drum mode
     IKorvMark* stringPolyMark_ = nullptr;    // registered; first lane, guitar strum mode
-    int lane_;                               // lane 0 .. 5
     int selectedStep_ = -1;                  // the step with the selected frame, -1 none
 };

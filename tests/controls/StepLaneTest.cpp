@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kOperationMode = 6;
-constexpr int kSelectedLane = 9;
 constexpr int kStepEditorPage = 256;
 
 constexpr uint32_t kFrameLine = 0xFF7D92B0; // slot 41
