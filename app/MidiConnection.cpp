@@ -117,8 +117,9 @@ bool MidiConnection::OpenMidiOutPort(int index) {
 }
 
 // Closes the object's port and opens list port index; the record's name becomes the system's
-// name of that port, "none" for none. A port the list does not have, or one the system fails
-// to open, sets the port-error flag.
+// name of that port, "none" for none. A port the list does not have, one that is no longer the
+// system's port of that number (it went away since the listing, and the numbers moved), or one
+// the system fails to open, sets the port-error flag.
 bool MidiConnection::OpenPort(MidiPortObject* object, const PortList& list, int index,
                               const char* ownPortName, char (&name)[kNameSize]) {
     const bool listed = index >= 0 && size_t(index) < list.systemPorts.size();
@@ -126,7 +127,10 @@ bool MidiConnection::OpenPort(MidiPortObject* object, const PortList& list, int 
     if (!object) return false;
     object->ClosePort();
     if (index < 0) return false;
-    if (!listed || object->OpenPort(list.systemPorts[size_t(index)], ownPortName).Failed()) {
+    const unsigned port = listed ? list.systemPorts[size_t(index)] : 0;
+    const bool stillThere =
+        listed && port < object->PortCount() && object->PortName(port) == list.systemNames[size_t(index)];
+    if (!stillThere || object->OpenPort(port, ownPortName).Failed()) {
         portError_ = true;
         return false;
     }
