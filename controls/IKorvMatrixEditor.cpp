@@ -1,0 +1,780 @@
+// Sections:
+//   1. constants and drawing helpers
+//   2. construction, lane, overlay and relayout
+//   3. the view: geometry, row range and what a paint depends on
+//   4. the step marks
+//   5. painting: whole, strips of changed columns, grid body, labels
+//   6. input: press, drag, wheel
+
+#include "controls/IKorvMatrixEditor.h"
+
+#include "controls/ControlDrawing.h"
+#include "controls/GuiScaleState.h"
+#include "controls/ParamCallbacks.h"
+#include "controls/SkinColours.h"
+#include "framework/IGraphics.h"
+#include "framework/ImagingKit.h"
+#include "framework/LICE_CachedFont.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// ---- 1. constants and drawing helpers
+
+namespace {
+
+constexpr int kColumns = 16;
+constexpr int kPages = 4;
+constexpr int kLaneParams = 64;
+constexpr int kLastStepParam = 575;
+constexpr int kVelocityLane = 512;
+constexpr int kGateLane = 448;
+constexpr int kTypeLane = 384;
+constexpr int kKeyLane = 320;
+constexpr int kStepsParam = 40;        // 'Steps': 0 simple thru, 1 quantized thru
+constexpr int kGateLaneModeParam = 69; // 'Gate lane mode': 0 gate / step, 2 chance / step
+constexpr int kDrumMode = 3;
+constexpr int kDrumChoices = 8;
+constexpr int kTopVelocity = 127;
+
+// Skin slots.
+constexpr int kOutline = 41;     // bar_OutlineColor
+constexpr int kBack = 80;        // scr_BackColor
+constexpr int kGridBack = 81;    // scr_GridBackColor
+constexpr int kLineBright = 82;  // scr_LineColorBright
+constexpr int kLineDark = 83;    // scr_LineColorDark
+constexpr int kLabelBright = 84; // scr_LabelColorBright
+constexpr int kLabelDark = 85;   // scr_LabelColorDark
+constexpr int kBrickOn = 86;     // scr_BrickColorOn
+constexpr int kBrickOff = 87;    // scr_BrickColorOff
+constexpr int kMainPanel = 105;  // gui_MainPanelColor
+
+// int(d × s) at the current scale.
+int Px(float d) {
+    return static_cast<int>(d * GuiScale().scale);
+}
+
+bool ArpMode(int mode) {
+    return mode == 1 || mode == 2;
+}
+
+// Row-label texts shown longer, by operation mode and lane.
+struct LabelRename {
+    bool guitar; // operation mode 4, else 1 and 2
+    int base;
+    const char* from;
+    const char* to;
+};
+constexpr LabelRename kLabelRenames[] = {
+    {false, 384, "Rst", "Rest"},  {false, 384, "Chr", "Chord"}, {false, 384, "Nrm", "Norm"},
+    {false, 384, "Fix", "Fixed"}, {false, 384, "Rt", "Root"},   {false, 384, "Rnd", "Rndm"},
+    {true, 384, "Dn", "StrmDn"},  {true, 384, "Up", "StrmUp"},  {true, 384, "Pk", "Pick"},
+    {true, 384, "Sp", "ShrtPk"},  {true, 384, "sPk", "ShrtPk"}, {true, 384, "Mut", "Mute"},
+    {true, 384, "cUp", "ChkUp"},  {true, 384, "cDn", "ChkDn"},  {true, 320, "-", "No chng"},
+    {true, 192, "s1", "str 1"},   {true, 192, "s2", "str 2"},   {true, 192, "s3", "str 3"},
+    {true, 192, "s4", "str 4"},   {true, 192, "s5", "str 5"},   {true, 192, "s6", "str 6"},
+    {true, 192, "Rt", "Root"},
+};
+constexpr int kStringsLane = 256; // mode 4: "str. " before every text but "all"
+
+void ShortenLabel(int mode, int base, char* text) {
+    const bool guitar = mode == 4;
+    if (!guitar && !ArpMode(mode)) return;
+    for (const LabelRename& r : kLabelRenames) {
+        if (r.guitar == guitar && r.base == base && std::strcmp(text, r.from) == 0) {
+            std::snprintf(text, kParamTextSize, "%s", r.to);
+            return;
+        }
+    }
+    if (guitar && base == kStringsLane && std::strcmp(text, "all") != 0) {
+        char longer[kParamTextSize];
+        std::snprintf(longer, sizeof longer, "str. %s", text);
+        std::snprintf(text, kParamTextSize, "%s", longer);
+    }
+}
+
+// A text buffer for the text roles, terminated whatever the role wrote.
+struct RoleText {
+    char chars[kParamTextSize] = {};
+    char* Write() { return chars; }
+    const char* Read() {
+        chars[kParamTextSize - 1] = '\0';
+        return chars;
+    }
+};
+
+ITextStyle SemiBold(int size, int slot, int align) {
+    return ControlTextStyle(kFaceSemiBold, size, SkinColour(slot), align);
+}
+
+} // namespace
+
+// Draws into a bitmap that holds the window's pixels from (originX, originY) on, so that a
+// strip of the grid can be drawn clipped to itself and copied into the back buffer.
+class IKorvMatrixEditor::Canvas {
+  public:
+    Canvas(IGraphics* graphics, LICE_SysBitmap& bitmap, int originX, int originY)
+        : graphics_(graphics), bitmap_(bitmap), originX_(originX), originY_(originY) {}
+
+    void Fill(int x, int y, int width, int height, int slot) {
+        KitFillRect(bitmap_, x - originX_, y - originY_, width, height, SkinColour(slot).Pixel(), 1.0f,
+                    kKitCopyAlpha);
+    }
+    void HLine(int x0, int x1, int y, int slot) {
+        const int lo = std::max(std::min(x0, x1) - originX_, 0);
+        const int hi = std::min(std::max(x0, x1) - originX_, bitmap_.Width() - 1);
+        if (lo > hi) return;
+        KitLine(bitmap_, lo, y - originY_, hi, y - originY_, SkinColour(slot).Pixel(), 1.0f, kKitCopy, false);
+    }
+    void VLine(int x, int y0, int y1, int slot) {
+        const int lo = std::max(std::min(y0, y1) - originY_, 0);
+        const int hi = std::min(std::max(y0, y1) - originY_, bitmap_.Height() - 1);
+        if (lo > hi) return;
+        KitLine(bitmap_, x - originX_, lo, x - originX_, hi, SkinColour(slot).Pixel(), 1.0f, kKitCopy, false);
+    }
+    // As the graphics' text drawing: aligned in the box, not clipped to it.
+    void Text(ITextStyle& style, const char* text, const IRECT& box) {
+        if (text == nullptr || text[0] == '\0') return;
+        LICE_CachedFont* font = style.cachedFont ? style.cachedFont : graphics_->GetCachedFont(&style);
+        if (font == nullptr) return;
+        font->SetTextColor(style.color.Pixel());
+        int flags = (style.align == 0   ? kTextLeft
+                     : style.align == 1 ? kTextCenter
+                                        : kTextRight) |
+                    kTextNoClip;
+        if (style.color.a != 255) flags |= kTextUseAlpha;
+        IRECT r{box.left - originX_, box.top - originY_, box.right - originX_, box.bottom - originY_};
+        font->DrawText(&bitmap_, text, -1, &r, flags);
+    }
+
+  private:
+    IGraphics* graphics_;
+    LICE_SysBitmap& bitmap_;
+    int originX_; // window position of the bitmap's first pixel
+    int originY_;
+};
+
+// ---- 2. construction, lane, overlay and relayout
+
+IKorvMatrixEditor::IKorvMatrixEditor(IPlugBase* plugIn, IGraphics* graphicsIn, int, MatrixRoles roles)
+    : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn, -1, 1, 0), roles_(std::move(roles)) {
+    pageMask = 256;
+    modeMask = 15;
+}
+
+void IKorvMatrixEditor::MatrixEditor_SetBaseParam(int param) {
+    binding.paramIdx = param;
+    MarkDirty();
+}
+
+void IKorvMatrixEditor::MatrixEditor_StepChanged(int param) {
+    if (!LaneShown() || param < kFirstLaneBase || param > kLastStepParam) return;
+    const int lane = kFirstLaneBase + (param - kFirstLaneBase) / kLaneParams * kLaneParams;
+    const int step = (param - kFirstLaneBase) % kLaneParams;
+    if (step / kColumns != Page()) return;
+    const int labelLane = ArpMode(roles_.mode()) ? kKeyLane : kTypeLane;
+    if (lane == binding.paramIdx || lane == labelLane || lane == kTypeLane) RepaintSteps();
+}
+
+void IKorvMatrixEditor::MatrixEditor_SetOverlayState(OverlayState state) {
+    if (state == overlayState_) return;
+    overlayState_ = state;
+    MarkDirty();
+}
+
+void IKorvMatrixEditor::MarkDirty() {
+    wholePending_ = true;
+    IControl::MarkDirty();
+}
+
+void IKorvMatrixEditor::Relayout() {
+    labelWidth_ = Px(46);
+    bottomMargin_ = Px(10);
+    topMargin_ = Px(5);
+    columnWidth_ = Px(29);
+    MarkDirty();
+}
+
+// ---- 3. the view
+
+bool IKorvMatrixEditor::LaneShown() const {
+    const int base = binding.paramIdx;
+    return base >= kFirstLaneBase && base <= kLastLaneBase && (base - kFirstLaneBase) % kLaneParams == 0;
+}
+
+int IKorvMatrixEditor::Steps() const {
+    return std::clamp(roles_.pageSteps(), 0, kColumns);
+}
+
+int IKorvMatrixEditor::Page() const {
+    return std::clamp(roles_.shownPage(), 0, kPages - 1);
+}
+
+int IKorvMatrixEditor::StepParam(int column) const {
+    return binding.paramIdx + kColumns * Page() + column;
+}
+
+IKorvMatrixEditor::Geometry IKorvMatrixEditor::GridGeometry() const {
+    Geometry g;
+    g.gridLeft = drawRect.left + labelWidth_;
+    g.gridTop = drawRect.top + topMargin_;
+    g.gridWidth = kColumns * columnWidth_;
+    g.gridHeight = drawRect.bottom - 2 * topMargin_ - bottomMargin_ - drawRect.top;
+    const int gap = Px(14);
+    g.choiceHeight = g.gridHeight / 2 - gap / 2;
+    g.velocityHeight = g.gridHeight - g.choiceHeight - gap;
+    g.drumSplit = g.gridHeight + g.gridTop - g.choiceHeight;
+    return g;
+}
+
+IKorvMatrixEditor::RowRange IKorvMatrixEditor::RowRangeFor(int base, int mode, int* zeroRow, bool* lineMode,
+                                                           int* kind) const {
+    const ParamInfo_t def = roles_.paramDef(base);
+    RowRange r;
+    r.min = def.min;
+    r.max = def.max;
+    // A definition without values (or max below min) still gives one row, so nothing divides by 0.
+    r.count = std::max(1, r.max - r.min + 1);
+    r.rows = r.count;
+    r.unit = std::max<int>(1, def.step);
+    const int gateMode = base == kGateLane && ArpMode(mode) ? roles_.getValue(kGateLaneModeParam, false) : -1;
+    if (base == kVelocityLane) {
+        r.rows = 9;
+        r.unit = 16;
+    }
+    if (gateMode == 0) {
+        r.first = -1;
+        r.rows = 9;
+        r.unit = 16;
+    } else if (gateMode == 2) {
+        r.rows = 11;
+        r.unit = 10;
+    }
+    *lineMode = base == kVelocityLane || gateMode == 0 || gateMode == 2;
+    *zeroRow = gateMode == 0 ? 3 : gateMode == 2 ? 5 : def.def - r.min - r.first;
+    *kind = def.kind;
+    return r;
+}
+
+IKorvMatrixEditor::View IKorvMatrixEditor::MakeView() const {
+    View v;
+    v.rect = drawRect;
+    v.grid = GridGeometry();
+    v.steps = Steps();
+    v.mode = roles_.mode();
+    v.page = Page();
+    v.base = binding.paramIdx;
+    v.range = RowRangeFor(v.base, v.mode, &v.zeroRow, &v.lineMode, &v.kind);
+    const int steps = roles_.getValue(kStepsParam, false);
+    v.thruSteps = v.mode != kDrumMode && (steps == 0 || steps == 1) ? steps : -1;
+    v.usedWidth = v.steps * columnWidth_;
+    const GuiScaleState& gui = GuiScale();
+    const int sizes[9] = {gui.outlineWidth, gui.valueSize, gui.valueInk.height,
+                          gui.valueInk.top, gui.smallSize, gui.smallInk.height,
+                          gui.smallInk.top, gui.largeSize, columnWidth_};
+    std::copy(std::begin(sizes), std::end(sizes), v.scaleSizes);
+    v.scale = gui.scale;
+    return v;
+}
+
+int IKorvMatrixEditor::ColumnAt(int x, const Geometry& grid) const {
+    const int dx = x - grid.gridLeft;
+    if (grid.gridWidth <= 0 || dx < 0 || dx >= grid.gridWidth) return -1;
+    return dx * kColumns / grid.gridWidth;
+}
+
+// ---- 4. the step marks
+
+void IKorvMatrixEditor::AddBrick(LICE_CachedFont* font, const View& view, std::vector<Mark>& marks,
+                                 int column, int row, int run, int slot, const char* text) {
+    const Geometry& g = view.grid;
+    const RowRange& r = view.range;
+    const int w = GuiScale().outlineWidth;
+    const float f = float(r.rows) - float(row) / float(r.unit);
+    const int top = int((f - 1.0f) * float(g.gridHeight) / float(r.rows) + float(g.gridTop) + 1.0f);
+    const int bottom = int(f * float(g.gridHeight) / float(r.rows) + float(g.gridTop)) - 1;
+    const int x = g.gridLeft + 1 + column * columnWidth_;
+    Mark m;
+    m.column = column;
+    m.x = x + w;
+    m.y = top + w;
+    m.width = (run + 1) * columnWidth_ - 2 * w - 1;
+    m.height = bottom - top - 2 * w + 1;
+    m.slot = slot;
+    m.reachLeft = m.x;
+    m.reachRight = m.x + m.width - 1;
+    if (r.rows < 10 && text != nullptr && text[0] != '\0') {
+        const InkBox& ink = GuiScale().valueInk;
+        m.text = text;
+        m.textBox = {x + w, ((bottom - w) - ink.height + (top + w)) / 2 - ink.top,
+                     x + (run + 1) * columnWidth_ - w - 2, bottom - w};
+        // The text is centred and not clipped: its reach is measured, with room for glyphs
+        // that overhang their advance.
+        IRECT extent{};
+        if (font != nullptr) font->DrawText(nullptr, text, -1, &extent, kTextCalcRect);
+        const int width = extent.right - extent.left;
+        const int pen = m.textBox.left + (m.textBox.right - m.textBox.left - width) / 2;
+        const int margin = GuiScale().valueSize / 8 + 1;
+        m.reachLeft = std::min(m.reachLeft, pen - margin);
+        m.reachRight = std::max(m.reachRight, pen + width + margin);
+    }
+    marks.push_back(std::move(m));
+}
+
+std::vector<IKorvMatrixEditor::Mark> IKorvMatrixEditor::BuildMarks(IGraphics* target, const View& view) {
+    std::vector<Mark> marks;
+    const Geometry& g = view.grid;
+    const RowRange& r = view.range;
+    const int w = GuiScale().outlineWidth;
+    const int cw = columnWidth_;
+    const int pageFirst = kColumns * view.page;
+    const bool arp = ArpMode(view.mode);
+
+    if (view.mode == kDrumMode) {
+        for (int u = 0; u < view.steps; ++u) {
+            const int p = view.base + pageFirst + u;
+            const int choice = roles_.getValue(p, false);
+            // A velocity from outside 0..127 is drawn at the nearer end.
+            const int velocity = std::clamp(roles_.getVelocity(p), 0, kTopVelocity);
+            const int slot = choice != 0 ? kBrickOn : kBrickOff;
+            Mark bar;
+            bar.column = u;
+            bar.x = g.gridLeft + w + u * cw + cw / 4 + 1;
+            bar.y = (kTopVelocity - velocity) * g.velocityHeight / 128 + g.gridTop + w;
+            bar.width = cw - cw / 2 - 2 * w - 1;
+            bar.height = g.gridTop + g.velocityHeight - w - bar.y + 1;
+            bar.slot = slot;
+            bar.reachLeft = bar.x;
+            bar.reachRight = bar.x + bar.width - 1;
+            marks.push_back(bar);
+            // A choice outside the eight rows has no brick.
+            if (choice < 0 || choice >= kDrumChoices) continue;
+            const int p0 = (7 - choice) * g.choiceHeight / 8 + g.drumSplit + 1;
+            Mark brick;
+            brick.column = u;
+            brick.x = g.gridLeft + w + u * cw + 1;
+            brick.y = p0 + w;
+            brick.width = cw - 2 * w - 1;
+            brick.height = (8 - choice) * g.choiceHeight / 8 + g.drumSplit - 2 * w - p0;
+            brick.slot = slot;
+            brick.reachLeft = brick.x;
+            brick.reachRight = brick.x + brick.width - 1;
+            marks.push_back(brick);
+        }
+        return marks;
+    }
+
+    if (view.lineMode) {
+        for (int i = 0; i < view.steps; ++i) {
+            const int v = roles_.getValue(view.base + pageFirst + i, false);
+            const int type = roles_.getValue(kTypeLane + pageFirst + i, false);
+            if (v < r.min || v > r.max) continue;
+            const int zeroY = int((float(r.min) / float(r.count) + 1.0f) * float(g.gridHeight) +
+                                  float(g.gridTop) + float(r.first));
+            const int valueY = int(float(r.max - v + 1) * float(g.gridHeight) / float(r.count) +
+                                   float(g.gridTop) + float(r.first));
+            const int a = g.gridLeft + i * cw + cw / 4 + 1;
+            int x0 = a + w, x1 = a + cw / 2 - w - 2, y0 = 0, y1 = 0;
+            if (v > 0) {
+                y0 = std::max(g.gridTop + 2, valueY);
+                y1 = zeroY - 1;
+            } else if (v < 0) {
+                y0 = std::max(g.gridTop + 2, zeroY);
+                y1 = valueY - 1;
+            } else {
+                const float c = float(x0 + x1) / 2.0f;
+                x0 = int(c - float(w));
+                x1 = int(c + float(w));
+                y0 = zeroY - 1;
+                y1 = zeroY + 1;
+            }
+            Mark m;
+            m.column = i;
+            m.x = x0;
+            m.y = y0;
+            m.width = x1 - x0 + 1;
+            m.height = y1 - y0 + 1;
+            m.slot = type == 0 || (arp && type == 2) ? kBrickOff : kBrickOn;
+            m.reachLeft = x0;
+            m.reachRight = x1;
+            marks.push_back(m);
+        }
+        return marks;
+    }
+
+    ITextStyle valueStyle = SemiBold(GuiScale().valueSize, kGridBack, 1);
+    LICE_CachedFont* font = target->GetCachedFont(&valueStyle);
+    const int labelLane = arp ? kKeyLane : kTypeLane;
+    const bool showsLabelLane = view.base == labelLane;
+    const bool withText = r.rows < 10;
+    int run = 0;
+    for (int n = view.steps - 1; n >= 0; --n) {
+        const int p = view.base + pageFirst + n;
+        const int labelParam = labelLane + pageFirst + n;
+        RoleText label;
+        if (withText && !showsLabelLane) roles_.valueText(labelParam, label.Write());
+        const int v = roles_.getValue(p, false);
+        const int type = roles_.getValue(kTypeLane + pageFirst + n, false);
+        const int slot = type == 0 || (arp && type == 2) ? kBrickOff : kBrickOn;
+        auto brick = [&](int value) {
+            const int row = value - r.first - r.min;
+            RoleText own;
+            if (withText && showsLabelLane) roles_.formatValue(labelParam, own.Write(), row, false);
+            AddBrick(font, view, marks, n, row, run, slot, showsLabelLane ? own.Read() : label.Read());
+        };
+        if (view.kind == kKindBitSet) {
+            for (int i = r.min; i <= r.max; ++i)
+                if (roles_.isValueSet(p, i)) brick(i);
+        } else if (v >= r.min && v <= r.max) {
+            brick(v);
+        }
+        run = arp && type == 2 ? run + 1 : 0;
+    }
+    return marks;
+}
+
+// ---- 5. painting
+
+bool IKorvMatrixEditor::Paint(IGraphics* target) {
+    if (!LaneShown()) {
+        painted_ = false;
+        return true;
+    }
+    const View view = MakeView();
+    std::vector<Mark> marks = BuildMarks(target, view);
+    std::vector<Span> spans;
+    const bool strips = painted_ && !wholePending_ && overlayState_ == kOverlayNone && view == lastView_ &&
+                        !UnderlayRepainted(target) && ChangedSpans(view, marks, spans);
+    if (strips)
+        PaintSpans(target, view, marks, spans);
+    else
+        PaintWhole(target, view, marks);
+    lastView_ = view;
+    lastMarks_ = std::move(marks);
+    painted_ = true;
+    wholePending_ = false;
+    return true;
+}
+
+bool IKorvMatrixEditor::UnderlayRepainted(IGraphics* target) const {
+    // A control registered before this one paints first: when one under the grid is drawn in
+    // this pass, the whole grid has to be drawn again over it.
+    for (int i = 0; i < target->NControls(); ++i) {
+        IControl* c = target->GetControl(i);
+        if (c == this) break;
+        const IRECT& d = c->drawRect;
+        if (c->IsPainting() && d.left <= drawRect.right && drawRect.left <= d.right &&
+            d.top <= drawRect.bottom && drawRect.top <= d.bottom)
+            return true;
+    }
+    return false;
+}
+
+bool IKorvMatrixEditor::ChangedSpans(const View& view, const std::vector<Mark>& now,
+                                     std::vector<Span>& spans) const {
+    if (view.thruSteps >= 0) return false; // the thru text lies across the columns
+    std::vector<const Mark*> before[kColumns], after[kColumns];
+    for (const Mark& m : lastMarks_) before[m.column].push_back(&m);
+    for (const Mark& m : now) after[m.column].push_back(&m);
+    const Geometry& g = view.grid;
+    const int textHeight = GuiScale().valueSize;
+    for (int c = 0; c < kColumns; ++c) {
+        const bool same = std::equal(before[c].begin(), before[c].end(), after[c].begin(), after[c].end(),
+                                     [](const Mark* a, const Mark* b) { return *a == *b; });
+        if (same) continue;
+        for (const auto* list : {&before[c], &after[c]}) {
+            for (const Mark* m : *list) {
+                // Marks that reach outside the grid's strip are left to a whole repaint.
+                if (m->reachLeft < g.gridLeft || m->reachRight > g.gridLeft + g.gridWidth) return false;
+                if (m->y < g.gridTop || m->y + m->height > g.gridTop + g.gridHeight + 2) return false;
+                if (!m->text.empty() && (m->textBox.top - 2 < g.gridTop ||
+                                         m->textBox.top + textHeight + 2 > g.gridTop + g.gridHeight + 1))
+                    return false;
+                spans.push_back({m->reachLeft, m->reachRight});
+            }
+        }
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+    std::vector<Span> merged;
+    for (const Span& s : spans) {
+        if (!merged.empty() && s.left <= merged.back().right + 1)
+            merged.back().right = std::max(merged.back().right, s.right);
+        else
+            merged.push_back(s);
+    }
+    spans = std::move(merged);
+    return true;
+}
+
+void IKorvMatrixEditor::PaintWhole(IGraphics* target, const View& view, const std::vector<Mark>& marks) {
+    const IArgb back = SkinColour(kBack);
+    target->FillBoxWithBorder(SkinColour(kOutline), &back, SkinColour(kMainPanel), drawRect,
+                              GuiScale().outlineWidth, SkinRadiusPixels(kBarRound));
+    Canvas canvas(target, target->BackBuffer(), 0, 0);
+    PaintGridBody(target, canvas, view, marks, {INT_MIN, INT_MAX});
+    PaintStepNumbers(canvas, view);
+    if (view.mode == kDrumMode)
+        PaintDrumLabels(canvas, view);
+    else
+        PaintRowLabels(canvas, view);
+    if (overlayState_ == kOverlayMessage || overlayState_ == kOverlayProgress) {
+        const StatusPanelContent content = overlayContent ? overlayContent() : StatusPanelContent{};
+        DrawStatusPanel(target, &drawRect, overlayState_, content);
+    }
+}
+
+void IKorvMatrixEditor::PaintSpans(IGraphics* target, const View& view, const std::vector<Mark>& marks,
+                                   const std::vector<Span>& spans) {
+    const Geometry& g = view.grid;
+    const int top = g.gridTop, height = g.gridHeight + 2;
+    LICE_SysBitmap& buffer = target->BackBuffer();
+    for (const Span& s : spans) {
+        const int left = std::max(s.left, g.gridLeft), right = std::min(s.right, g.gridLeft + g.gridWidth);
+        if (left > right) continue;
+        strip_.Resize(right - left + 1, height);
+        Canvas canvas(target, strip_, left, top);
+        PaintGridBody(target, canvas, view, marks, {left, right});
+        for (int row = 0; row < height; ++row) {
+            const int y = top + row;
+            if (y < 0 || y >= buffer.Height()) continue;
+            const int from = std::max(0, -left), to = std::min(right - left + 1, buffer.Width() - left);
+            if (from < to)
+                std::copy(&strip_.At(from, row), &strip_.At(from, row) + (to - from),
+                          &buffer.At(left + from, y));
+        }
+    }
+}
+
+void IKorvMatrixEditor::PaintGridBody(IGraphics* target, Canvas& canvas, const View& view,
+                                      const std::vector<Mark>& marks, Span span) {
+    const Geometry& g = view.grid;
+    const RowRange& r = view.range;
+    const int cw = columnWidth_;
+    const int lineRight = g.gridLeft + view.usedWidth;
+    auto columnSlot = [](int j) { return j % 4 <= 1 ? kLineBright : kLineDark; };
+    canvas.Fill(g.gridLeft, g.gridTop, g.gridWidth + 1, g.gridHeight + 2, kGridBack);
+    if (view.mode == kDrumMode) {
+        for (int j = 0; j <= view.steps; ++j) {
+            const int x = g.gridLeft + j * cw;
+            if (x < span.left || x > span.right) continue;
+            canvas.VLine(x, g.gridTop, g.gridTop + g.velocityHeight, columnSlot(j));
+            canvas.VLine(x, g.drumSplit, g.drumSplit + g.choiceHeight, columnSlot(j));
+        }
+        for (int k = 0; k <= kDrumChoices; ++k) {
+            const bool bright = k == 0 || k == 1 || k == 6 || k == 8;
+            canvas.HLine(g.gridLeft + 1, lineRight, (8 - k) * g.choiceHeight / 8 + g.drumSplit,
+                         bright ? kLineBright : kLineDark);
+        }
+        for (int o = 0; o <= 8; ++o) {
+            const bool bright = o == 0 || o == 4 || o == 8;
+            canvas.HLine(g.gridLeft + 1, lineRight, (8 - o) * g.velocityHeight / 8 + g.gridTop,
+                         bright ? kLineBright : kLineDark);
+        }
+    } else {
+        for (int j = 0; j <= view.steps; ++j) {
+            const int x = g.gridLeft + j * cw;
+            if (x >= span.left && x <= span.right)
+                canvas.VLine(x, g.gridTop, g.gridTop + g.gridHeight, columnSlot(j));
+        }
+        const int lines = view.lineMode ? r.rows - 1 : r.rows;
+        const int h = view.zeroRow;
+        for (int j = 0; lines >= 1 && j <= lines; ++j) {
+            const bool bright = j == 0 || j == lines || j == h || (!view.lineMode && j == h + 1);
+            canvas.HLine(g.gridLeft + 1, lineRight, g.gridTop + (lines - j) * g.gridHeight / lines,
+                         bright ? kLineBright : kLineDark);
+        }
+        if (view.thruSteps >= 0) {
+            ITextStyle style = SemiBold(GuiScale().largeSize, kLabelBright, 1);
+            const int left = g.gridLeft + g.gridWidth / 2 - 100, top = g.gridTop + g.gridHeight / 2 - Px(15);
+            canvas.Text(style,
+                        view.thruSteps == 0 ? "steps=0, simple thru mode" : "steps=1, quantized thru mode",
+                        {left, top, left + 200, top + Px(30)});
+        }
+    }
+    ITextStyle valueStyle = SemiBold(GuiScale().valueSize, kGridBack, 1);
+    target->GetCachedFont(&valueStyle);
+    for (const Mark& m : marks) {
+        if (m.reachRight < span.left || m.reachLeft > span.right) continue;
+        canvas.Fill(m.x, m.y, m.width, m.height, m.slot);
+        canvas.Text(valueStyle, m.text.c_str(), m.textBox);
+    }
+}
+
+void IKorvMatrixEditor::PaintStepNumbers(Canvas& canvas, const View& view) {
+    const Geometry& g = view.grid;
+    const InkBox& ink = GuiScale().smallInk;
+    ITextStyle style = SemiBold(GuiScale().smallSize, kLabelBright, 1);
+    const int top = (drawRect.bottom + g.gridTop + g.gridHeight - ink.height) / 2 - ink.top + 1;
+    for (int v = 0; v < view.steps; ++v) {
+        const int step = view.page * kColumns + v;
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", step + 1);
+        style.color = SkinColour(step % 4 == 0 ? kLabelBright : kLabelDark);
+        canvas.Text(
+            style, text,
+            {g.gridLeft + v * columnWidth_, top, g.gridLeft + (v + 1) * columnWidth_, drawRect.bottom});
+    }
+}
+
+void IKorvMatrixEditor::PaintRowLabels(Canvas& canvas, const View& view) {
+    const Geometry& g = view.grid;
+    const RowRange& r = view.range;
+    const InkBox& ink = GuiScale().smallInk;
+    ITextStyle style = SemiBold(GuiScale().smallSize, kLabelBright, 2);
+    const int right = drawRect.left + labelWidth_ - 5;
+    for (int o = 0; o < r.rows; ++o) {
+        if (r.rows > 12 && o % 2 != 0) continue;
+        if (view.lineMode && (o == 0 || r.rows < 2)) continue;
+        RoleText text;
+        roles_.formatValue(view.base, text.Write(), r.first + o * r.unit, true);
+        text.Read();
+        ShortenLabel(view.mode, view.base, text.chars);
+        const int n = r.rows - 1 - o;
+        IRECT box{drawRect.left, 0, right, 0};
+        if (!view.lineMode) {
+            const int bandTop = g.gridTop + g.gridHeight * n / r.rows;
+            const int bandBottom = g.gridTop + g.gridHeight * (n + 1) / r.rows;
+            box.top = (bandTop + bandBottom - ink.height) / 2 - ink.top;
+            box.bottom = bandBottom;
+        } else {
+            const int y = g.gridTop + g.gridHeight * (n - 1) / (r.rows - 1) + g.gridHeight / (r.rows - 1);
+            box.top = y - ink.top - ink.height / 2;
+            box.bottom = box.top + ink.height;
+        }
+        canvas.Text(style, text.chars, box);
+    }
+}
+
+void IKorvMatrixEditor::PaintDrumLabels(Canvas& canvas, const View& view) {
+    const Geometry& g = view.grid;
+    const InkBox& ink = GuiScale().smallInk;
+    ITextStyle style = SemiBold(GuiScale().smallSize, kLabelBright, 2);
+    const int right = drawRect.left + labelWidth_ - 5;
+    for (int k = 0; k < kDrumChoices; ++k) {
+        RoleText text;
+        roles_.formatValue(view.base, text.Write(), k, false);
+        const int b = (8 - k) * g.choiceHeight / 8 + g.drumSplit - ink.top;
+        canvas.Text(style, text.Read(), {drawRect.left, b - ink.height, right, b});
+    }
+    for (int o = 0; o < 8; ++o) {
+        char text[16];
+        if (o == 0)
+            std::snprintf(text, sizeof text, "Velo");
+        else
+            std::snprintf(text, sizeof text, "%i", 16 * o);
+        const int b = (8 - o) * g.velocityHeight / 8 + g.gridTop - ink.top;
+        canvas.Text(style, text, {drawRect.left, b - ink.height, right, b});
+    }
+}
+
+// ---- 6. input
+
+void IKorvMatrixEditor::MouseDown(int x, int y, IMouseMods* mods) {
+    if (overlayState_ != kOverlayNone) {
+        overlayState_ = kOverlayNone; // any press dismisses the message or progress bar
+        MarkDirty();
+        return;
+    }
+    if (!LaneShown() || mods == nullptr) return;
+    if (roles_.mode() == kDrumMode)
+        DrumPress(x, y, mods);
+    else
+        BarPress(x, y, mods);
+}
+
+void IKorvMatrixEditor::BarPress(int x, int y, IMouseMods* mods) {
+    const Geometry g = GridGeometry();
+    const int mode = roles_.mode();
+    int zeroRow = 0, kind = 0;
+    bool lineMode = false;
+    const RowRange r = RowRangeFor(binding.paramIdx, mode, &zeroRow, &lineMode, &kind);
+    const int col = ColumnAt(x, g);
+    lastColumn_ = col;
+    if (col < 0 || col >= Steps()) return;
+    const float inset = lineMode ? 0.0f : float(g.gridHeight) / float(r.rows) / 2.0f;
+    const float span = float(g.gridHeight) - 2.0f * inset;
+    if (!(span > 0.0f)) return;
+    const float fraction = std::clamp(1.0f - float(y - g.gridTop - int(inset)) / span, 0.0f, 1.0f);
+    const int p = StepParam(col);
+    int value = roles_.paramDef(p).min + int(float(r.count - 1) * fraction + 0.5f) + r.first;
+    if (mods->left) {
+        roles_.toggleValue(p, value);
+    } else if (mods->right) {
+        if (lineMode) {
+            const int current = roles_.getValue(p, false);
+            if (std::abs(current - value) <= 12) value = current;
+        }
+        IRECT at{x, y, x + 1, y + 1};
+        roles_.laneMenu(&at, p, false, value);
+    }
+}
+
+void IKorvMatrixEditor::DrumPress(int x, int y, IMouseMods* mods) {
+    const Geometry g = GridGeometry();
+    IRECT at{x, y, x + 1, y + 1};
+    if (y <= g.drumSplit) {
+        // Presses in the gap above the choice rows do nothing.
+        if (float(y) > float(g.gridTop + g.velocityHeight) + 2.0f * GuiScale().scale) return;
+        const int col = ColumnAt(x, g);
+        lastColumn_ = col;
+        if (col < 0 || col >= Steps() || g.velocityHeight <= 0) return;
+        const float f = std::clamp(1.0f - float(y - g.gridTop) / float(g.velocityHeight), 0.0f, 1.0f);
+        int velocity = int(f * 128.0f * 0.25f) * 4;
+        if (velocity >= 125) velocity = kTopVelocity;
+        if (mods->left) {
+            roles_.setVelocity(StepParam(col), velocity);
+            RepaintSteps();
+        } else if (mods->right) {
+            roles_.laneMenu(&at, binding.paramIdx, true, velocity);
+        }
+        return;
+    }
+    const int col = ColumnAt(x, g);
+    lastColumn_ = col;
+    if (col < 0 || col >= Steps()) return;
+    const float m = float(g.choiceHeight) / 16.0f;
+    const float span = float(g.choiceHeight) - 2.0f * m;
+    if (!(span > 0.0f)) return;
+    const float fraction = std::clamp(1.0f - float(y - int(m) - g.drumSplit) / span, 0.0f, 1.0f);
+    const int p = StepParam(col);
+    const int value = roles_.paramDef(p).min + int(fraction * 7.0f + 0.5f);
+    if (mods->left)
+        roles_.setValue(p, value);
+    else if (mods->right)
+        roles_.laneMenu(&at, binding.paramIdx, false, value);
+}
+
+void IKorvMatrixEditor::MouseDrag(int x, int y, int, int, IMouseMods* mods) {
+    if (overlayState_ != kOverlayNone || lastColumn_ == -1 || mods == nullptr || !mods->left) return;
+    const Geometry g = GridGeometry();
+    if (x < g.gridLeft || x >= g.gridLeft + g.gridWidth || y < g.gridTop || y >= g.gridTop + g.gridHeight)
+        return;
+    const int col = (x - g.gridLeft) * kColumns / g.gridWidth;
+    if (col >= Steps() || col == lastColumn_) return;
+    const int from = lastColumn_;
+    // Every column passed since the last event is set at the height of this one.
+    const int first = col > from ? from + 1 : col, last = col > from ? col : from - 1;
+    for (int i = first; i <= last; ++i)
+        MouseDown(g.gridLeft + int((float(i) + 0.5f) * float(g.gridWidth) / float(kColumns)), y, mods);
+    lastColumn_ = col;
+}
+
+void IKorvMatrixEditor::MouseWheel(int x, int y, IMouseMods*, int delta) {
+    if (overlayState_ != kOverlayNone || !LaneShown()) return;
+    const Geometry g = GridGeometry();
+    const int col = ColumnAt(x, g);
+    if (col < 0 || col >= Steps()) return;
+    const int p = StepParam(col);
+    if (roles_.mode() == kDrumMode && y <= g.drumSplit && y < g.gridTop + g.velocityHeight) {
+        const int velocity = roles_.getVelocity(p);
+        if (delta == 0) return;
+        roles_.setVelocity(p, velocity + 4 * delta);
+        RepaintSteps();
+        return;
+    }
+    const int value = roles_.getValue(p, true);
+    if (delta != 0) roles_.setValue(p, value + delta);
+}

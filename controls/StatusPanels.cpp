@@ -1,0 +1,110 @@
+#include "controls/StatusPanels.h"
+
+#include "controls/ControlDrawing.h"
+#include "controls/GuiScaleState.h"
+#include "controls/SkinColours.h"
+#include "framework/IGraphics.h"
+#include "framework/ImagingKit.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kPanelFill = 80;   // scr_BackColor
+constexpr int kMessageLine = 83; // scr_LineColorDark
+constexpr int kBrightText = 84;  // scr_LabelColorBright
+constexpr int kDarkLine = 85;    // scr_LabelColorDark
+constexpr int kMessageRadius = 3;
+constexpr int kLongestText = 255;
+
+// int(d × s) at the current scale.
+int Px(float d) {
+    return static_cast<int>(d * GuiScale().scale);
+}
+
+// The text as a terminated copy of at most 255 characters, so an unterminated record cannot be
+// read past its end.
+struct PanelText {
+    char chars[kLongestText + 1] = {};
+    explicit PanelText(const char* text) {
+        if (text != nullptr) std::memcpy(chars, text, strnlen(text, kLongestText));
+    }
+    bool Empty() const { return chars[0] == '\0'; }
+};
+
+ITextStyle PanelStyle() {
+    return ControlTextStyle(kFaceSemiBold, Px(16), SkinColour(kBrightText), 1);
+}
+
+} // namespace
+
+void DrawMessageOverlay(IGraphics* graphics, const IRECT* area, const char* text) {
+    if (graphics == nullptr || area == nullptr) return;
+    const int cy = (area->top + area->bottom) / 2;
+    const int top = cy - Px(25);
+    const IRECT panel{area->left + Px(40), top, area->right - Px(50), top + Px(50)};
+    const IBlend copy{1, 1.0f};
+    graphics->FillRoundedBox(SkinColour(kPanelFill), panel, &copy, kMessageRadius, false);
+    KitRoundRectOutline(graphics->BackBuffer(), float(panel.left), float(panel.top),
+                        float(panel.DrawWidth() - 1), float(panel.DrawHeight() - 1),
+                        SkinColour(kMessageLine).Pixel(), 1.0f, kKitCopy);
+    const PanelText shown(text);
+    if (shown.Empty()) return;
+    ITextStyle style = PanelStyle();
+    IRECT measured = panel;
+    graphics->MeasureText(&style, shown.chars, &measured);
+    const int textHeight = measured.bottom - measured.top;
+    IRECT box{panel.left, panel.top + (panel.bottom - panel.top - textHeight) / 2, panel.right, panel.bottom};
+    graphics->DrawTextInRect(&style, shown.chars, &box, false);
+}
+
+void DrawProgressOverlay(IGraphics* graphics, const IRECT* area, const char* text, int percent) {
+    if (graphics == nullptr || area == nullptr) return;
+    const float s = GuiScale().scale;
+    const int cy = (area->top + area->bottom) / 2;
+    const int top = cy - Px(50);
+    const IRECT panel{area->left + Px(60), top, area->right - Px(31), top + Px(80)};
+    const IArgb fill = SkinColour(kPanelFill), dark = SkinColour(kDarkLine), bright = SkinColour(kBrightText);
+    graphics->FillBoxWithBorder(dark, &fill, fill, panel, Px(2), 5.0f * s);
+
+    ITextStyle style = PanelStyle();
+    const PanelText shown(text);
+    if (!shown.Empty()) {
+        IRECT title{panel.left, panel.top + Px(10), panel.right, panel.top + Px(10) + Px(12)};
+        graphics->DrawTextInRect(&style, shown.chars, &title, false);
+    }
+
+    const IRECT track{panel.left + Px(30), panel.bottom - Px(26), panel.right - Px(30),
+                      panel.bottom - Px(16)};
+    graphics->FillBoxWithBorder(dark, &dark, fill, track, Px(1), 2.0f * s);
+    // A transfer can report far more than 100 % (or a peer a negative figure): the fill stays
+    // on the track.
+    const int shownPercent = std::clamp(percent, 0, 100);
+    IRECT done = track;
+    done.right = track.left + (track.right - track.left) * shownPercent / 100;
+    graphics->FillBoxWithBorder(bright, &bright, fill, done, Px(1), 2.0f * s);
+
+    char figure[16];
+    std::snprintf(figure, sizeof figure, "%d %%", percent);
+    IRECT figureBox{panel.left, panel.top + int(0.4 * (panel.bottom - panel.top)), panel.right, panel.bottom};
+    graphics->DrawTextInRect(&style, figure, &figureBox, false);
+}
+
+void DrawRightArrow(IGraphics* graphics, const IRECT* box, IArgb colour) {
+    if (graphics == nullptr || box == nullptr) return;
+    const int t = Px(3);
+    const int x = box->left + 2 * (box->right - box->left) / 3;
+    const int cy = (box->top + box->bottom) / 2;
+    const int p = (box->bottom - box->top) % 2;
+    const int xs[3] = {x - t, x, x - t};
+    const int ys[3] = {cy - t, cy, cy + t + p};
+    KitFillTriangle(graphics->BackBuffer(), xs, ys, colour.Pixel(), 1.0f, kKitCopyAlpha);
+}
+
+void DrawStatusPanel(IGraphics* graphics, const IRECT* area, OverlayState state,
+                     const StatusPanelContent& content) {
+    if (state == kOverlayMessage) DrawMessageOverlay(graphics, area, content.text);
+    if (state == kOverlayProgress) DrawProgressOverlay(graphics, area, content.text, content.percent);
+}
