@@ -52,11 +52,6 @@ constexpr int kBrickOn = 86;     // scr_BrickColorOn
 constexpr int kBrickOff = 87;    // scr_BrickColorOff
 constexpr int kMainPanel = 105;  // gui_MainPanelColor
 
-// int(d × s) at the current scale.
-int Px(float d) {
-    return static_cast<int>(d * GuiScale().scale);
-}
-
 bool ArpMode(int mode) {
     return mode == 1 || mode == 2;
 }
@@ -191,10 +186,10 @@ void IKorvMatrixEditor::MarkDirty() {
 }
 
 void IKorvMatrixEditor::Relayout() {
-    labelWidth_ = Px(46);
-    bottomMargin_ = Px(10);
-    topMargin_ = Px(5);
-    columnWidth_ = Px(29);
+    labelWidth_ = Scaled(46);
+    bottomMargin_ = Scaled(10);
+    topMargin_ = Scaled(5);
+    columnWidth_ = Scaled(29);
     MarkDirty();
 }
 
@@ -223,7 +218,7 @@ IKorvMatrixEditor::Geometry IKorvMatrixEditor::GridGeometry() const {
     g.gridTop = drawRect.top + topMargin_;
     g.gridWidth = kColumns * columnWidth_;
     g.gridHeight = drawRect.bottom - 2 * topMargin_ - bottomMargin_ - drawRect.top;
-    const int gap = Px(14);
+    const int gap = Scaled(14);
     g.choiceHeight = g.gridHeight / 2 - gap / 2;
     g.velocityHeight = g.gridHeight - g.choiceHeight - gap;
     g.drumSplit = g.gridHeight + g.gridTop - g.choiceHeight;
@@ -588,10 +583,11 @@ void IKorvMatrixEditor::PaintGridBody(IGraphics* target, Canvas& canvas, const V
         }
         if (view.thruSteps >= 0) {
             ITextStyle style = SemiBold(GuiScale().largeSize, kLabelBright, 1);
-            const int left = g.gridLeft + g.gridWidth / 2 - 100, top = g.gridTop + g.gridHeight / 2 - Px(15);
+            const int left = g.gridLeft + g.gridWidth / 2 - 100,
+                      top = g.gridTop + g.gridHeight / 2 - Scaled(15);
             canvas.Text(style,
                         view.thruSteps == 0 ? "steps=0, simple thru mode" : "steps=1, quantized thru mode",
-                        {left, top, left + 200, top + Px(30)});
+                        {left, top, left + 200, top + Scaled(30)});
         }
     }
     ITextStyle valueStyle = SemiBold(GuiScale().valueSize, kGridBack, 1);

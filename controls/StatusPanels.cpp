@@ -19,11 +19,6 @@ constexpr int kDarkLine = 85;    // scr_LabelColorDark
 constexpr int kMessageRadius = 3;
 constexpr int kLongestText = 255;
 
-// int(d × s) at the current scale.
-int Px(float d) {
-    return static_cast<int>(d * GuiScale().scale);
-}
-
 // The text as a terminated copy of at most 255 characters, so an unterminated record cannot be
 // read past its end.
 struct PanelText {
@@ -35,7 +30,7 @@ struct PanelText {
 };
 
 ITextStyle PanelStyle() {
-    return ControlTextStyle(kFaceSemiBold, Px(16), SkinColour(kBrightText), 1);
+    return ControlTextStyle(kFaceSemiBold, Scaled(16), SkinColour(kBrightText), 1);
 }
 
 } // namespace
@@ -43,8 +38,8 @@ ITextStyle PanelStyle() {
 void DrawMessageOverlay(IGraphics* graphics, const IRECT* area, const char* text) {
     if (graphics == nullptr || area == nullptr) return;
     const int cy = (area->top + area->bottom) / 2;
-    const int top = cy - Px(25);
-    const IRECT panel{area->left + Px(40), top, area->right - Px(50), top + Px(50)};
+    const int top = cy - Scaled(25);
+    const IRECT panel{area->left + Scaled(40), top, area->right - Scaled(50), top + Scaled(50)};
     const IBlend copy{1, 1.0f};
     graphics->FillRoundedBox(SkinColour(kPanelFill), panel, &copy, kMessageRadius, false);
     KitRoundRectOutline(graphics->BackBuffer(), float(panel.left), float(panel.top),
@@ -64,27 +59,27 @@ void DrawProgressOverlay(IGraphics* graphics, const IRECT* area, const char* tex
     if (graphics == nullptr || area == nullptr) return;
     const float s = GuiScale().scale;
     const int cy = (area->top + area->bottom) / 2;
-    const int top = cy - Px(50);
-    const IRECT panel{area->left + Px(60), top, area->right - Px(31), top + Px(80)};
+    const int top = cy - Scaled(50);
+    const IRECT panel{area->left + Scaled(60), top, area->right - Scaled(31), top + Scaled(80)};
     const IArgb fill = SkinColour(kPanelFill), dark = SkinColour(kDarkLine), bright = SkinColour(kBrightText);
-    graphics->FillBoxWithBorder(dark, &fill, fill, panel, Px(2), 5.0f * s);
+    graphics->FillBoxWithBorder(dark, &fill, fill, panel, Scaled(2), 5.0f * s);
 
     ITextStyle style = PanelStyle();
     const PanelText shown(text);
     if (!shown.Empty()) {
-        IRECT title{panel.left, panel.top + Px(10), panel.right, panel.top + Px(10) + Px(12)};
+        IRECT title{panel.left, panel.top + Scaled(10), panel.right, panel.top + Scaled(10) + Scaled(12)};
         graphics->DrawTextInRect(&style, shown.chars, &title, false);
     }
 
-    const IRECT track{panel.left + Px(30), panel.bottom - Px(26), panel.right - Px(30),
-                      panel.bottom - Px(16)};
-    graphics->FillBoxWithBorder(dark, &dark, fill, track, Px(1), 2.0f * s);
+    const IRECT track{panel.left + Scaled(30), panel.bottom - Scaled(26), panel.right - Scaled(30),
+                      panel.bottom - Scaled(16)};
+    graphics->FillBoxWithBorder(dark, &dark, fill, track, Scaled(1), 2.0f * s);
     // A transfer can report far more than 100 % (or a peer a negative figure): the fill stays
     // on the track.
     const int shownPercent = std::clamp(percent, 0, 100);
     IRECT done = track;
     done.right = track.left + (track.right - track.left) * shownPercent / 100;
-    graphics->FillBoxWithBorder(bright, &bright, fill, done, Px(1), 2.0f * s);
+    graphics->FillBoxWithBorder(bright, &bright, fill, done, Scaled(1), 2.0f * s);
 
     char figure[16];
     std::snprintf(figure, sizeof figure, "%d %%", percent);
@@ -94,7 +89,7 @@ void DrawProgressOverlay(IGraphics* graphics, const IRECT* area, const char* tex
 
 void DrawRightArrow(IGraphics* graphics, const IRECT* box, IArgb colour) {
     if (graphics == nullptr || box == nullptr) return;
-    const int t = Px(3);
+    const int t = Scaled(3);
     const int x = box->left + 2 * (box->right - box->left) / 3;
     const int cy = (box->top + box->bottom) / 2;
     const int p = (box->bottom - box->top) % 2;
