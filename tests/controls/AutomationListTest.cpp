@@ -2,6 +2,7 @@
 // drag, wheel, double click, text entry and menus as the item records and the link see them,
 // scrolling, row moves, the status panels, and items the unit or a file could hold.
 
+#include "controls/AutomationCellTexts.h"
 #include "controls/IKorvAutomationList.h"
 #include "model/AutomationColumns.h"
 #include "model/AutomationEdit.h"
@@ -203,7 +204,15 @@ class AutomationListTest : public ControlTest {
             if (m[0] == command && m.size() > 2 && m[2] == code) found.push_back(m);
         return found;
     }
-    static int Word(const std::vector<int>& m, size_t at) { return int16_t(m[at] | m[at + 1] << 8); }
+    // The last of them; empty when none was sent.
+    std::vector<int> Last(int command, int code) const {
+        const auto found = Sent(command, code);
+        return found.empty() ? std::vector<int>{} : found.back();
+    }
+    // An int16 of a message; 0 past its end.
+    static int Word(const std::vector<int>& m, size_t at) {
+        return m.size() < at + 2 ? 0 : int16_t(m[at] | m[at + 1] << 8);
+    }
 
     RecordingLink link;
     IKorvAutomationList* list = nullptr;
@@ -355,4 +364,409 @@ TEST_P(AutomationListScaled, AnEmptyListShowsTheCaptionsAndNoData) {
     ASSERT_EQ(backend->ShownMenus().size(), 1u);
     EXPECT_EQ(backend->ShownMenus()[0].menu.size(), 7u);
     EXPECT_EQ(backend->ShownMenus()[0].menu[0].text, "add new ...");
+}
+
+namespace {
+
+// The text of one cell of an item shown in row 4, "<none>" when the cell has no text.
+std::string CellText(const AutomationItem& item, int line, int column, bool* dim = nullptr) {
+    AutomationCellText cells[kAutomationCells];
+    const int n = AutomationCellTexts(item, 4, cells);
+    for (int i = 0; i < n; ++i) {
+        if (cells[i].line != line || cells[i].column != column) continue;
+        if (dim) *dim = cells[i].dim;
+        return cells[i].text;
+    }
+    return "<none>";
+}
+
+template <typename Change>
+AutomationItem Changed(AutomationItem item, Change change) {
+    change(item);
+    return item;
+}
+
+} // namespace
+
+TEST_F(AutomationListTest, CellTextsFollowTheTypesWithNaOutsideEveryTable) {
+    const AutomationItem cc = Item(kAutoInCC, kAutoOutCC, 1);
+    Automation_AddLearnedItem(cc); // so that its output record exists
+    const AutomationItem sysEx = Item(kAutoInCC, kAutoOutSysEx, 2);
+    AutomationItem longCaption = cc;
+    std::memcpy(longCaption.caption, "ABCDEFGHIJKLMNOPQRST", 20); // 20 characters, no terminator
+    struct Case {
+        const char* what;
+        AutomationItem item;
+        int line, column;
+        const char* text;
+        bool dim = false;
+    };
+    const Case cases[] = {
+        {"row number", cc, 0, 0, "005"},
+        {"input type", cc, 0, 1, "CC"},
+        {"input port", cc, 0, 2, "din.1"},
+        {"input channel", cc, 0, 3, "01"},
+        {"input MSB", cc, 0, 4, "001"},
+        {"input max", cc, 0, 5, "127"},
+        {"input min", cc, 1, 5, "000"},
+        {"\"CC\" input LSB", cc, 1, 4, "- -", true},
+        {"\"CC-W\" input LSB", Item(kAutoInCCW, kAutoOutCC, 1), 1, 4, "033", true},
+        {"RPN input LSB", Item(kAutoInRPN, kAutoOutCC, 1), 1, 4, "005"},
+        {"output type", cc, 0, 6, "CC"},
+        {"output port", cc, 0, 7, "din.B"},
+        {"output channel", cc, 0, 8, "03"},
+        {"output MSB", cc, 0, 9, "010"},
+        {"output LSB none", cc, 1, 9, "- -", true},
+        {"\"CC-W\" output LSB", Item(kAutoInCC, kAutoOutCCW, 1), 1, 9, "042", true},
+        {"output max", cc, 0, 10, "127"},
+        {"output min", cc, 1, 10, "000"},
+        {"current with an output record", cc, 1, 11, "064"},
+        {"mode", cc, 1, 7, "Norm"},
+        {"caption of 20", longCaption, 1, 1, "ABCDEFGHIJKLMNOPQRST"},
+        {"any input port", Changed(cc, [](AutomationItem& i) { i.inPort = -1; }), 0, 2, "any"},
+        {"input port 9", Changed(cc, [](AutomationItem& i) { i.inPort = 9; }), 0, 2, "n/a"},
+        {"input port -5", Changed(cc, [](AutomationItem& i) { i.inPort = -5; }), 0, 2, "n/a"},
+        {"all input channels", Changed(cc, [](AutomationItem& i) { i.inChannel = -1; }), 0, 3, "all"},
+        {"input type 9", Changed(cc, [](AutomationItem& i) { i.inType = 9; }), 0, 1, "n/a"},
+        {"input type 9 channel", Changed(cc, [](AutomationItem& i) { i.inType = 9; }), 0, 3, "<none>"},
+        {"any meta-chain", Item(kAutoInMChain, kAutoOutCC, 0), 0, 2, "---"},
+        {"meta-chain 7", Item(kAutoInMChain, kAutoOutCC, 7), 0, 2, "M07"},
+        {"no mode for \"MChain\"", Item(kAutoInMChain, kAutoOutCC, 7), 1, 7, "<none>"},
+        {"no output min for \"MChain\" to CC", Item(kAutoInMChain, kAutoOutCC, 7), 1, 10, "<none>"},
+        {"output min for \"MChain\" to RPN-W", Item(kAutoInMChain, kAutoOutRPNW, 7), 1, 10, "000"},
+        {"mode 7", Changed(cc, [](AutomationItem& i) { i.mode = 7; }), 1, 7, "n/a"},
+        {"mode -1", Changed(cc, [](AutomationItem& i) { i.mode = -1; }), 1, 7, "n/a"},
+        {"output port 12", Changed(cc, [](AutomationItem& i) { i.outPort = 12; }), 0, 7, "n/a"},
+        {"output port -3", Changed(cc, [](AutomationItem& i) { i.outPort = -3; }), 0, 7, "n/a"},
+        {"output type 20", Changed(cc, [](AutomationItem& i) { i.outType = 20; }), 0, 6, "n/a"},
+        {"output type 20 port", Changed(cc, [](AutomationItem& i) { i.outType = 20; }), 0, 7, "<none>"},
+        {"output type -7", Changed(cc, [](AutomationItem& i) { i.outType = -7; }), 0, 6, "n/a"},
+        {"\"NONE\"", Item(kAutoInCC, kAutoOutNone, 1), 0, 6, "NONE"},
+        {"\"NONE\" has no port", Item(kAutoInCC, kAutoOutNone, 1), 0, 7, "<none>"},
+        {"device template", Item(kAutoInCC, 8, 1), 0, 6, "DW8000"},
+        {"device template has no channel", Item(kAutoInCC, 8, 1), 0, 8, "<none>"},
+        {"bank MSB none",
+         Changed(Item(kAutoInCC, kAutoOutBankProgram, 1), [](AutomationItem& i) { i.outNumber = -1; }), 0, 9,
+         "- -", true},
+        {"parameter", Item(kAutoInCC, kAutoOutPar, 1), 0, 7, "41: Gate"},
+        {"current instance", Item(kAutoInCC, kAutoOutPar, 1), 1, 8, "cur"},
+        {"all instances", Changed(Item(kAutoInCC, kAutoOutPar, 1), [](AutomationItem& i) { i.outPort = -2; }),
+         1, 8, "all"},
+        {"instance 3", Changed(Item(kAutoInCC, kAutoOutPar, 1), [](AutomationItem& i) { i.outPort = 2; }), 1,
+         8, "i:3"},
+        {"\"PAR\" current", Item(kAutoInCC, kAutoOutPar, 1), 1, 11, "050"},
+        {"SysEx length", sysEx, 0, 8, "10"},
+        {"SysEx current when short", sysEx, 1, 11, "064"},
+        {"no SysEx current when long", Changed(sysEx, [](AutomationItem& i) { i.outChannel = 13; }), 1, 11,
+         "<none>"},
+        {"SysEx min", sysEx, 0, 9, "000"},
+        {"\"MChain\" SysEx vHi", Item(kAutoInMChain, kAutoOutSysEx, 3), 0, 9, "127"},
+        {"unused", Changed(cc, [](AutomationItem& i) { i.used = 0; }), 1, 0, "off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool dim = false;
+        EXPECT_EQ(CellText(c.item, c.line, c.column, &dim), c.text);
+        EXPECT_EQ(dim, c.dim);
+    }
+
+    struct Byte {
+        uint8_t value;
+        const char* text;
+    };
+    for (const Byte& b : {Byte{0, "00"}, Byte{0x7F, "7F"}, Byte{255, "vH"}, Byte{254, "vL"}, Byte{253, "cS"},
+                          Byte{200, "na"}}) {
+        char text[4];
+        MessageByteText(b.value, text, sizeof text);
+        EXPECT_STREQ(text, b.text);
+    }
+}
+
+TEST_F(AutomationListTest, ScrollingKeepsTheFirstRowWithinTheListAndTellsTheUnit) {
+    Build(kGeometry[0]);
+    const int cx = 939;
+    for (int i = 0; i < 5; ++i) Automation_AddLearnedItem(Item(kAutoInCC, kAutoOutCC, i));
+    Select(0);
+    // With 5 items nothing scrolls.
+    Wheel(CellX(3), CellY(2, 0), -1);
+    Press(cx, 185); // the up button
+    Release(cx, 185);
+    Press(cx, 500); // the down button
+    Release(cx, 500);
+    Press(cx, 400); // the track
+    Release(cx, 400);
+    EXPECT_EQ(Automation().firstVisibleRow, 0);
+    EXPECT_TRUE(Sent(86, 50).empty());
+
+    // With 30 items from row 19: a page down keeps 19, a page up gives 8, another 0.
+    for (int i = 5; i < 30; ++i) Automation_AddLearnedItem(Item(kAutoInCC, kAutoOutCC, i));
+    Select(25, 19);
+    Press(cx, 495); // below the thumb, which reaches the track's bottom
+    Release(cx, 495);
+    EXPECT_EQ(Automation().firstVisibleRow, 19);
+    Press(cx, 300);
+    Release(cx, 300);
+    EXPECT_EQ(Automation().firstVisibleRow, 8);
+    Press(cx, 200); // the thumb now begins at 192 + int(302 × 8 / 30)
+    Release(cx, 200);
+    EXPECT_EQ(Automation().firstVisibleRow, 0);
+    const auto shown = Sent(86, 50);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (std::vector<int>{86, 0, 50, 8, 0, 18, 0}));
+    EXPECT_EQ(shown[1], (std::vector<int>{86, 0, 50, 0, 0, 10, 0}));
+
+    // Buttons and the wheel move by one row; the wheel away from the user scrolls up.
+    Press(cx, 500);
+    Release(cx, 500);
+    EXPECT_EQ(Automation().firstVisibleRow, 1);
+    Wheel(cx, 300, -2);
+    EXPECT_EQ(Automation().firstVisibleRow, 3);
+    Wheel(CellX(3), CellY(5, 0), 1); // over the rows, no cell under the pointer: scrolls too
+    EXPECT_EQ(Automation().firstVisibleRow, 2);
+
+    // The thumb (11/30 of the track from its top) dragged by a third of the track: 10 rows.
+    Select(0, 0);
+    Press(cx, 200);
+    DragTo(cx, 200 + 302 / 3);
+    Release(cx, 200 + 302 / 3);
+    EXPECT_EQ(Automation().firstVisibleRow, 9); // int(100 / 302 × 30)
+    EXPECT_EQ(Last(86, 50), (std::vector<int>{86, 0, 50, 9, 0, 19, 0}));
+}
+
+TEST_F(AutomationListTest, WheelStepsTheCellUnderThePointerOnTheCursorRowOnly) {
+    Build(kGeometry[0]);
+    for (int i = 0; i < 3; ++i) Automation_AddLearnedItem(Item(kAutoInCC, kAutoOutCC, i + 1));
+    Select(1);
+    MoveTo(CellX(4), CellY(1, 0));
+    Wheel(CellX(4), CellY(1, 0), 3);
+    EXPECT_EQ(Automation_RowItem(1)->inNumber, 2 + 3);
+    EXPECT_EQ(Word(Last(85, 40), 14), 5);
+    Wheel(CellX(4), CellY(1, 0), -1);
+    EXPECT_EQ(Automation_RowItem(1)->inNumber, 4);
+    // Over another row the wheel changes nothing, and keys go nowhere.
+    const size_t sent = link.messages.size();
+    Wheel(CellX(4), CellY(2, 0), 1);
+    Key(PlatformKey::Up);
+    Key(PlatformKey::Digit, 3);
+    EXPECT_EQ(Automation_RowItem(2)->inNumber, 3);
+    EXPECT_EQ(Automation_RowItem(1)->inNumber, 4);
+    EXPECT_EQ(link.messages.size(), sent);
+}
+
+TEST_F(AutomationListTest, RowDraggedByItsNumberLandsWhereTheDropLineShows) {
+    Build(kGeometry[0]);
+    for (int i = 0; i < 6; ++i) Automation_AddLearnedItem(Item(kAutoInCC, kAutoOutCC, i + 1));
+    Select(0);
+    const int moved = Automation_RowRecord(4);
+    // Row 4 dragged up by one and a half rows from the middle of its number.
+    const int x = g.x[0] + 2, middle = RowTop(4) + 15;
+    Press(x, middle - 5);
+    DragTo(x, middle - 45);
+    EXPECT_EQ(list->DropRow(), 2);
+    PaintAll();
+    EXPECT_EQ(Pixel(g.rowsLeft - 4, RowTop(2) + 30), kBright); // the drop line under row 2
+    EXPECT_EQ(Pixel(g.rowsLeft - 4, RowTop(1) + 30), kBack);
+    Release(x, middle - 45);
+    EXPECT_EQ((Sent(85, 22)), (std::vector<std::vector<int>>{{85, 0, 22, 4, 0, 3, 0}}));
+    EXPECT_EQ(Automation_RowRecord(3), moved);
+    EXPECT_EQ(Automation().cursor.row, 3);
+    EXPECT_EQ(list->DropRow(), IKorvAutomationList::kNoDropRow);
+
+    // Row 1 dragged above the first row lands at row 0, the drop line under the header.
+    Press(x, RowTop(1) + 10);
+    DragTo(x, RowTop(1) + 15 - 45);
+    EXPECT_EQ(list->DropRow(), -1);
+    PaintAll();
+    EXPECT_EQ(Pixel(g.rowsLeft - 4, g.listTop + 30), kBright);
+    Release(x, RowTop(1) + 15 - 45);
+    EXPECT_EQ(Last(85, 22), (std::vector<int>{85, 0, 22, 1, 0, 0, 0}));
+
+    // Row 0 dragged up and row 5 dragged down out of the list: nothing moves, nothing is sent.
+    const std::vector<int16_t> order(Automation().displayOrder.begin(),
+                                     Automation().displayOrder.begin() + 6);
+    for (int row : {0, 5}) {
+        Press(x, RowTop(row) + 15);
+        DragTo(x, RowTop(row) + 15 + (row == 0 ? -45 : 45));
+        Release(x, RowTop(row) + 15 + (row == 0 ? -45 : 45));
+    }
+    EXPECT_EQ(Sent(85, 22).size(), 2u);
+    EXPECT_EQ(std::vector<int16_t>(Automation().displayOrder.begin(), Automation().displayOrder.begin() + 6),
+              order);
+}
+
+TEST_F(AutomationListTest, DoubleClickTypesIntoTheCaptionOrAMessageByte) {
+    Build(kGeometry[0]);
+    Automation_AddLearnedItem(Item(kAutoInCC, kAutoOutSysEx, 1));
+    Automation_AddLearnedItem(Item(kAutoInCC, kAutoOutCC, 2));
+    Select(0);
+    PaintAll();
+    const InkBox& ink = Gui().valueInk;
+
+    // The caption of row 1: an entry over columns 1 to 3 of line 1, less 8 outlines, holding the
+    // caption, at most 20 characters, black on white.
+    ClickCell(1, 1, 1);
+    backend->QueueTextEntry("Renamed", true);
+    DoubleClick(CellX(1), CellY(1, 1));
+    const TextEntryRequest& caption = backend->EntryRequest();
+    const int top = RowTop(1) + 30 - 1 - ink.height - 4 - 2;
+    EXPECT_EQ(caption.area.x, 492);
+    EXPECT_EQ(caption.area.y, top);
+    EXPECT_EQ(caption.area.width, 492 + (623 - 492 - 1) - 8 - 492 + 2);
+    EXPECT_EQ(caption.area.height, ink.top + ink.height + 1 + 2);
+    EXPECT_EQ(caption.text, "Item 2");
+    EXPECT_EQ(caption.maxLength, 20);
+    EXPECT_EQ(caption.background, 0xFFFFFFFFu);
+    EXPECT_EQ(caption.foreground, 0xFF000000u);
+    EXPECT_EQ(caption.face, "Oxanium SemiBold");
+    EXPECT_EQ(caption.size, Gui().valueSize);
+    Tick();
+    EXPECT_STREQ(Automation_RowItem(1)->caption, "Renamed");
+    EXPECT_EQ(Last(85, 41), (std::vector<int>{85, 0, 41, 1, 0, 7, 'R', 'e', 'n', 'a', 'm', 'e', 'd'}));
+
+    // Byte 4 of row 0's message (7F): an entry [15] - [3] wide over that byte, of 6 characters.
+    const int x = g.x[6] + 4 * 15 + 3;
+    MoveTo(x, CellY(0, 1));
+    Press(x, CellY(0, 1));
+    Release(x, CellY(0, 1));
+    backend->QueueTextEntry("vh", true);
+    DoubleClick(x, CellY(0, 1));
+    const TextEntryRequest& byte = backend->EntryRequest();
+    EXPECT_EQ(byte.area.x, 694 + 4 * 15);
+    EXPECT_EQ(byte.area.width, 15 - 3 - 1 + 2);
+    EXPECT_EQ(byte.text, "7F");
+    EXPECT_EQ(byte.maxLength, 6);
+    Tick();
+    EXPECT_EQ(Automation_RowItem(0)->message[4], 255);
+    const std::vector<int> sent = Last(85, 40);
+    ASSERT_EQ(sent.size(), 16u);
+    EXPECT_EQ(sent[8], 4);         // the cursor's byte index
+    EXPECT_EQ(Word(sent, 14), -1); // "vH" as a signed value
+
+    // A cell that is not shown ("LSB" of a "CC" input) opens nothing.
+    ClickCell(1, 1, 4);
+    DoubleClick(CellX(4), CellY(1, 1));
+    EXPECT_FALSE(backend->HasTextEntry());
+    EXPECT_EQ(backend->EntryRequest().text, "7F");
+}
+
+TEST_F(AutomationListTest, MenusCheckThePresentValueAndSetTheChosenOne) {
+    Build(kGeometry[0]);
+    AutomationItem par = Item(kAutoInCC, kAutoOutPar, 1);
+    par.outPort = 2;
+    Automation_AddLearnedItem(par);
+    Automation_AddLearnedItem(Item(kAutoInCC, kAutoOutSysEx, 2));
+    Automation_AddLearnedItem(Item(kAutoInCC, kAutoOutCC, 3));
+    const auto checked = [](const PlatformMenu& menu) {
+        std::vector<int> found;
+        for (size_t i = 0; i < menu.size(); ++i)
+            if (menu[i].checked) found.push_back(int(i));
+        return found;
+    };
+    const auto menu = [this]() -> const PlatformMenu& { return backend->ShownMenus().back().menu; };
+
+    // "Inst" of a "PAR" item on instance byte 2: "instance: 3" checked; "all instances" chosen.
+    Select(0);
+    MoveTo(CellX(8), CellY(0, 1));
+    backend->QueueMenuChoice({0});
+    RightPress(CellX(8), CellY(0, 1));
+    ASSERT_EQ(menu().size(), 10u);
+    EXPECT_EQ(menu()[4].text, "instance: 3");
+    EXPECT_EQ(checked(menu()), (std::vector<int>{4}));
+    EXPECT_EQ(Automation_RowItem(0)->outPort, -2);
+    EXPECT_EQ(Word(Last(85, 40), 14), -2);
+
+    // "Cur" of that item: the submenu holding its current byte (now the parameter's value in all
+    // instances, which the instance change read) and that entry checked; 052 chosen.
+    const int current = Automation_RowItem(0)->current;
+    backend->QueueMenuChoice({3, 4});
+    RightPress(CellX(11), CellY(0, 1));
+    ASSERT_EQ(menu().size(), 8u);
+    EXPECT_EQ(menu()[3].text, "048 .. 063");
+    EXPECT_EQ(checked(menu()), (std::vector<int>{current / 16}));
+    EXPECT_EQ(checked(menu()[size_t(current / 16)].submenu), (std::vector<int>{current % 16}));
+    EXPECT_EQ(Automation_RowItem(0)->current, 52);
+
+    // The SysEx body's byte 4 (7F): the submenu 0x70 .. 0x7F and its last entry checked; "cS".
+    Select(1);
+    const int x = g.x[6] + 4 * 15 + 3;
+    MoveTo(x, CellY(1, 1));
+    backend->QueueMenuChoice({0});
+    RightPress(x, CellY(1, 1));
+    ASSERT_EQ(menu().size(), 11u);
+    EXPECT_EQ(menu()[0].text, "cS (checkSum)");
+    EXPECT_EQ(menu()[10].text, "0x70 .. 0x7F (112 .. 127)");
+    EXPECT_EQ(checked(menu()), (std::vector<int>{10}));
+    EXPECT_EQ(checked(menu()[10].submenu), (std::vector<int>{15}));
+    EXPECT_EQ(menu()[10].submenu[15].text, "0x7F (127)");
+    EXPECT_EQ(Automation_RowItem(1)->message[4], 253);
+
+    // "OUT:" of the "CC" item: "CC" checked, the SysEx kinds after "B-PROG"; "CC-W" chosen.
+    Select(2);
+    MoveTo(CellX(6), CellY(2, 0));
+    backend->QueueMenuChoice({3});
+    RightPress(CellX(6), CellY(2, 0));
+    ASSERT_EQ(menu().size(), 13u);
+    EXPECT_EQ(menu()[9].text, "SysEx: User defined");
+    EXPECT_EQ(menu()[10].text, "SysEx: DW8000");
+    EXPECT_EQ(checked(menu()), (std::vector<int>{2}));
+    EXPECT_EQ(Automation_RowItem(2)->outType, kAutoOutCCW);
+    EXPECT_EQ(Automation_RowItem(2)->outLsb, 10 + 32);
+
+    // "edit name" opens the caption's entry.
+    MoveTo(CellX(1), CellY(2, 1));
+    backend->QueueMenuChoice({0});
+    RightPress(CellX(1), CellY(2, 1));
+    EXPECT_EQ(menu()[0].text, "edit name");
+    EXPECT_TRUE(backend->HasTextEntry());
+    EXPECT_EQ(backend->EntryRequest().text, "Item 3");
+    backend->SendEntryEvent(TextEntryEvent::Cancel);
+    Tick();
+
+    // On the row number: the list commands; "clone" copies the row below it.
+    backend->QueueMenuChoice({2});
+    RightPress(g.x[0] + 2, CellY(2, 0));
+    EXPECT_EQ(menu().size(), 7u);
+    EXPECT_EQ(Automation_RowCount(), 4);
+    EXPECT_EQ(Last(85, 21), (std::vector<int>{85, 0, 21, 2, 0}));
+}
+
+TEST_F(AutomationListTest, TheFirstPressOnlyClosesTheStatusPanel) {
+    Build(kGeometry[0]);
+    for (int i = 0; i < 15; ++i) Automation_AddLearnedItem(Item(kAutoInCC, kAutoOutCC, i + 1));
+    Select(2);
+    int closed = 0;
+    list->statusContent = [] { return StatusPanelContent{"waiting for midi CC input...", 0, 0}; };
+    list->closeStatus = [&closed] { ++closed; };
+    Automation().learnWait = -2;
+    list->SetOverlayState(kOverlayMessage);
+    Show("automation-list-message");
+    // The message panel ({L + 40, cy - 25, R - 50, cy + 25}) lies over the rows.
+    EXPECT_EQ(Pixel(438 + 45, 331), kBack);
+    EXPECT_EQ(Pixel(952 - 55, 331), kBack);
+
+    // Moves, drags and the wheel do nothing while it is shown.
+    MoveTo(CellX(4), CellY(2, 0));
+    Wheel(CellX(4), CellY(2, 0), 1);
+    Wheel(939, 300, -1);
+    EXPECT_EQ(Automation().cursor.column, -1);
+    EXPECT_EQ(Automation().firstVisibleRow, 0);
+    EXPECT_TRUE(link.messages.empty());
+
+    // The press closes it and ends the learning: 85 / 11; the row under it stays unchosen.
+    Press(CellX(4), CellY(5, 0));
+    Release(CellX(4), CellY(5, 0));
+    EXPECT_EQ(list->Overlay(), kOverlayNone);
+    EXPECT_EQ(Automation().learnWait, 0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(link.messages, (std::vector<std::vector<int>>{{85, 0, 11}}));
+    EXPECT_EQ(Automation().cursor.row, 2);
+
+    // A progress bar closes the same way, with nothing sent.
+    list->SetOverlayState(kOverlayProgress);
+    Show("automation-list-progress");
+    Press(CellX(4), CellY(5, 0));
+    Release(CellX(4), CellY(5, 0));
+    EXPECT_EQ(list->Overlay(), kOverlayNone);
+    EXPECT_EQ(link.messages.size(), 1u);
+    EXPECT_EQ(Automation().cursor.row, 2);
 }
