@@ -721,6 +721,8 @@ TEST_F(AutomationListTest, MenusCheckThePresentValueAndSetTheChosenOne) {
     EXPECT_EQ(backend->EntryRequest().text, "Item 3");
     backend->SendEntryEvent(TextEntryEvent::Cancel);
     Tick();
+    MoveTo(CellX(1), CellY(0, 0)); // a cancelled entry no longer holds the hover back
+    EXPECT_EQ(list->HoverRow(), 0);
 
     // On the row number: the list commands; "clone" copies the row below it.
     backend->QueueMenuChoice({2});
@@ -769,4 +771,79 @@ TEST_F(AutomationListTest, TheFirstPressOnlyClosesTheStatusPanel) {
     EXPECT_EQ(list->Overlay(), kOverlayNone);
     EXPECT_EQ(link.messages.size(), 1u);
     EXPECT_EQ(Automation().cursor.row, 2);
+}
+
+TEST_F(AutomationListTest, ASysExMessageIsDrawnAndEditedWithinItsRecordWhateverItsLength) {
+    Build(kGeometry[0]);
+    AutomationItem overlong = Item(kAutoInCC, kAutoOutSysEx, 1);
+    overlong.outChannel = 127; // from a file or the unit: the record holds at most 14 bytes
+    overlong.outMin = 0x11;
+    overlong.outMax = 0x22;
+    Automation_AddLearnedItem(overlong);
+    AutomationItem shortOne = Item(kAutoInCC, kAutoOutSysEx, 2);
+    shortOne.outChannel = 8; // six message bytes
+    Automation_AddLearnedItem(shortOne);
+    Select(1);
+    Show("automation-list-sysex");
+    EXPECT_EQ(MessageByteCount(overlong), 14);
+    // Nothing right of the fourteenth byte cell on line 1 of row 0.
+    const IRECT beyond{g.x[6] + 14 * 15 + 4, RowTop(0) + 16, g.rowsRight, RowTop(0) + 28};
+    EXPECT_EQ(Count(kGrid, beyond), beyond.DrawWidth() * beyond.DrawHeight());
+
+    // The pointer over the tenth byte cell of the six-byte message picks its last byte; the wheel
+    // steps that byte and nothing behind it.
+    const AutomationItem before = *Automation_RowItem(1);
+    const int x = g.x[6] + 10 * 15 + 3;
+    MoveTo(x, CellY(1, 1));
+    EXPECT_EQ(Automation().cursor.byteIndex, 5);
+    Wheel(x, CellY(1, 1), 1);
+    const AutomationItem& after = *Automation_RowItem(1);
+    EXPECT_EQ(after.message[5], 0); // "vH" (-1) plus one
+    EXPECT_EQ(std::memcmp(after.message + 6, before.message + 6, kAutomationMessageSize - 6), 0);
+    EXPECT_EQ(after.outMin, before.outMin);
+    const std::vector<int> sent = Last(85, 40);
+    ASSERT_EQ(sent.size(), 16u);
+    EXPECT_EQ(sent[8], 5);
+}
+
+TEST_F(AutomationListTest, AFirstRowOrRowCountBeyondTheListStillShowsRowsAndThumbInTheirPlaces) {
+    Build(kGeometry[0]);
+    for (int i = 0; i < 20; ++i) Automation_AddLearnedItem(Item(kAutoInCC, kAutoOutCC, i + 1));
+    Automation().cursor.row = 0;
+    Automation().firstVisibleRow = 40; // left from a longer list before a load
+    Show("automation-list-stale-first-row");
+    EXPECT_EQ(Automation().firstVisibleRow, 9);
+    EXPECT_GT(Count(kUsedText, Band(9, 0, 0, 2)), 0);
+    // The thumb: from 192 + int(302 × 9 / 20) to 494 - 1, in slot 81, the track above it.
+    EXPECT_EQ(Pixel(939, 480), kGrid);
+    EXPECT_EQ(Pixel(939, 320), kOff);
+
+    // A count above the table's 128 records: the rows shown stay within them.
+    Automation().itemCount = 300;
+    Automation().firstVisibleRow = 290;
+    PaintAll();
+    EXPECT_EQ(Automation().firstVisibleRow, 128 - 11);
+    Wheel(939, 300, -3);
+    EXPECT_EQ(Automation().firstVisibleRow, 128 - 11);
+}
+
+TEST_F(AutomationListTest, ADragBegunOverNoCellEditsNothing) {
+    Build(kGeometry[0]);
+    Automation_AddLearnedItem(Item(kAutoInCC, kAutoOutCC, 1));
+    Select(0);
+    const AutomationItem before = *Automation_RowItem(0);
+    // Line 1 between the "Min" cell and "MODE": no cell ("CC" outputs have none in column 6).
+    const int x = g.x[6] + 10;
+    MoveTo(CellX(4), CellY(0, 0));
+    MoveTo(x, CellY(0, 1));
+    EXPECT_EQ(Automation().cursor.column, -1);
+    Press(x, CellY(0, 1));
+    DragTo(x, CellY(0, 1) - 40);
+    Release(x, CellY(0, 1) - 40);
+    // A row without an item.
+    Press(CellX(4), CellY(3, 0));
+    DragTo(CellX(4), CellY(3, 0) - 40);
+    Release(CellX(4), CellY(3, 0) - 40);
+    EXPECT_EQ(std::memcmp(Automation_RowItem(0), &before, sizeof before), 0);
+    EXPECT_TRUE(link.messages.empty());
 }
