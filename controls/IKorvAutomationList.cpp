@@ -302,7 +302,6 @@ void IKorvAutomationList::PaintRow(IGraphics& g, int r) {
     const int y = RowTop(r);
     const int rowsRight = rowsLeft_ + rowWidth_ - 1;
     const bool cursorRow = s.cursor.row == r;
-    LICE_SysBitmap& bm = g.BackBuffer();
 
     const bool nextToCursor = cursorRow || s.cursor.row == r + 1;
     HorizontalLine(g, rowsLeft_, rowsRight, y + h, SkinColour(nextToCursor ? kBrickOnSlot : kBrickOffSlot));
@@ -311,18 +310,22 @@ void IKorvAutomationList::PaintRow(IGraphics& g, int r) {
     if (r == hoverRow_) {
         const IArgb on = SkinColour(kBrickOnSlot);
         const IArgb hover = Towards(on, SkinColour(kGridSlot), 1.2, on.a);
-        KitFillRect(bm, rowsLeft_, y + 1, rowWidth_, h - 1, hover.Pixel(), 1.0f, kKitCopy);
+        KitFillRect(g.BackBuffer(), rowsLeft_, y + 1, rowWidth_, h - 1, hover.Pixel(), 1.0f, kKitCopy);
     }
+    const int record = Automation_RowRecord(r);
+    if (record >= 0) PaintItem(g, r, s.items[record], s.valueMarks[record] > 0);
     if (cursorRow) {
         const IArgb on = SkinColour(kBrickOnSlot);
         g.FillBoxWithPixelFrame(on, on, {rowsLeft_ - Scaled(4), y, rowsLeft_ - 1, y + h}, ow);
     }
+}
 
-    const int record = Automation_RowRecord(r);
-    if (record < 0) return;
-    const AutomationItem& item = s.items[record];
-    if (s.valueMarks[record] > 0) {
-        KitFillRect(bm, columnX_[0] - Scaled(6), y + Scaled(12), Scaled(6) - Scaled(4) + 1,
+void IKorvAutomationList::PaintItem(IGraphics& g, int r, const AutomationItem& item, bool marked) {
+    const AutomationState& s = Automation();
+    const int y = RowTop(r), h = rowHeight_;
+    const bool cursorRow = s.cursor.row == r;
+    if (marked) {
+        KitFillRect(g.BackBuffer(), columnX_[0] - Scaled(6), y + Scaled(12), Scaled(6) - Scaled(4) + 1,
                     h - 2 * Scaled(12) + 1, SkinColour(kBrickOnSlot).Pixel(), 1.0f, kKitCopy);
     }
 
@@ -506,9 +509,9 @@ void IKorvAutomationList::MouseDown(int x, int y, IMouseMods* mods) {
 
 void IKorvAutomationList::ScrollBarPress(int y) {
     const int first = FirstRow();
-    if (Inside(upButton_, upButton_.left, y)) {
+    if (y <= upButton_.bottom) {
         SetFirstRow(first - 1);
-    } else if (Inside(downButton_, downButton_.left, y)) {
+    } else if (y >= downButton_.top) {
         SetFirstRow(first + 1);
     } else {
         const IRECT thumb = ThumbRect();

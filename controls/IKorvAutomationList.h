@@ -65,6 +65,8 @@ class IKorvAutomationList : public IControl {
     void CacheRowTexts(const AutomationItem& item, int row);
     // Drawing.
     void PaintRow(IGraphics& graphics, int row);
+    // The item's value mark and cell texts; `marked` while the unit's last value report is fresh.
+    void PaintItem(IGraphics& graphics, int row, const AutomationItem& item, bool marked);
     void PaintCellText(IGraphics& graphics, IRECT box, const char* text, IArgb colour);
     void PaintCursorArrow(IGraphics& graphics, const IRECT& box, IArgb colour);
     void PaintMessageBytes(IGraphics& graphics, const AutomationItem& item, int row, IArgb colour,
