@@ -8,6 +8,7 @@
 #include "app/StatusOverlay.h"
 #include "formats/ChunkBuffer.h"
 #include "model/InstanceModel.h"
+#include "model/ParamNames.h"
 
 #include <array>
 #include <functional>
@@ -37,7 +38,7 @@ class Korvel : public IPlugCTRL {
     static constexpr int kDesignWidth = 964;
     static constexpr int kDesignHeight = 671;
     // Parameters below this index can have dependents.
-    static constexpr int kDependentParamLimit = 583;
+    static constexpr int kDependentParamLimit = kParamCtrlPolyPressure + 1;
 
     // Sets up the model: eight instances with fresh banks, the first bank copied into the other
     // seven with their own MIDI output channels, the system settings at their defaults. Installs
