@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/MidiConnection.h"
+#include "app/SavedSkin.h"
 #include "app/SkinTable.h"
 #include "controls/GuiMetrics.h"
 #include "formats/BankChunk.h"
@@ -207,6 +208,25 @@ void Korvel::OpenEditor(PlatformWindow* /*parent*/) {
         current.shownSeqPosition = current.seqPosition;
     }
     Editor().RefreshProgramView(current.instanceNumber);
+}
+
+SkinLookup Korvel::PrepareSkin() {
+    if (gSkins) SelectSavedSkin(*gSkins);
+    return {.colour =
+                [](int slot) {
+                    const SkinTable* skins = GuiSkins();
+                    return skins ? skins->GetColour(slot) : SkinTable::kUnset;
+                },
+            .flag =
+                [](int slot) {
+                    const SkinTable* skins = GuiSkins();
+                    return skins ? skins->GetFlag(slot) : int16_t{0};
+                },
+            .radius =
+                [](int slot) {
+                    const SkinTable* skins = GuiSkins();
+                    return skins ? skins->GetRadius(slot) : 0.0f;
+                }};
 }
 
 void Korvel::OnEditorClosing() {

@@ -1,58 +1,58 @@
-#include "app/EditorView.h"
+#include "editor/EditorView.h"
 
-#include "app/Korvel.h"
 #include "framework/IGraphics.h"
+#include "framework/IPlugBase.h"
 
 bool EditorView::IsOpen() const {
-    return plug_.IsGuiOpen();
+    return host_.Plug().IsGuiOpen();
 }
 
 void EditorView::ShowStatus(const char* text, int timeoutMs) {
     if (timeoutMs < 0)
-        plug_.ShowStatusMessage(text);
+        host_.Plug().ShowStatusMessage(text);
     else
-        plug_.ShowStatusMessageTimed(text);
+        host_.Plug().ShowStatusMessageTimed(text);
 }
 
 void EditorView::ShowProgress(const char* text, int percent, int timeoutMs) {
     if (timeoutMs < 0)
-        plug_.ShowStatusProgress(percent, text);
+        host_.Plug().ShowStatusProgress(percent, text);
     else
-        plug_.ShowStatusProgressTimed(percent, text);
+        host_.Plug().ShowStatusProgressTimed(percent, text);
 }
 
 void EditorView::ApplyOperationMode(int mode) {
-    plug_.ApplyOperationMode(mode);
+    host_.Plug().ApplyOperationMode(mode);
 }
 
 void EditorView::ApplyGuiScaleIndex(int index) {
-    plug_.ApplyGuiScaleIndex(index);
+    host_.ApplyGuiScaleIndex(index);
 }
 
 void EditorView::BeginBatch() {
-    if (IGraphics* graphics = plug_.GetGraphics()) graphics->BeginBatch();
+    if (IGraphics* graphics = host_.Plug().GetGraphics()) graphics->BeginBatch();
 }
 
 void EditorView::EndBatch() {
-    if (IGraphics* graphics = plug_.GetGraphics()) graphics->EndBatch();
+    if (IGraphics* graphics = host_.Plug().GetGraphics()) graphics->EndBatch();
 }
 
 void EditorView::LayoutControls() {
-    plug_.LayoutControls();
+    host_.Plug().LayoutControls();
 }
 
 void EditorView::DirtyAllVisibleControls() {
-    plug_.DirtyAllVisibleControls();
+    host_.DirtyAllVisibleControls();
 }
 
 double EditorView::SampleRate() const {
-    return plug_.SampleRateHz();
+    return host_.Plug().SampleRateHz();
 }
 
 bool EditorView::IsTransportRunning() const {
-    return plug_.IsTransportRunning();
+    return host_.Plug().IsTransportRunning();
 }
 
 bool EditorView::SendShortMidi(int status, int data1, int data2) {
-    return plug_.SendShortMidi(status, data1, data2);
+    return host_.Plug().SendShortMidi(status, data1, data2);
 }
