@@ -8,9 +8,10 @@
 #include "formats/ChunkBuffer.h"
 #include "formats/ProgramChunk.h"
 #include "formats/ProjectChunk.h"
+#include "link/FrameSender.h"
 #include "link/GuiThread.h"
 #include "link/LinkCommand.h"
-#include "link/UnitLink.h"
+#include "link/LinkDispatcher.h"
 #include "model/AutomationColumns.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
@@ -194,21 +195,21 @@ void LinkTransfers::ProjectParts::Clear() {
     received = {};
 }
 
-LinkTransfers::LinkTransfers(UnitLink& link) : link_(link) {
-    link_.Dispatcher().transfers = [this](uint8_t command, uint8_t frameInstance,
-                                          std::span<const uint8_t> payload) {
+LinkTransfers::LinkTransfers(FrameSender& link, LinkState& state, LinkDispatcher& dispatcher)
+    : link_(link), state_(state), dispatcher_(dispatcher) {
+    dispatcher_.transfers = [this](uint8_t command, uint8_t frameInstance, std::span<const uint8_t> payload) {
         return HandleCommand(command, frameInstance, payload);
     };
     InstallFileTransfers(this);
 }
 
 LinkTransfers::~LinkTransfers() {
-    link_.Dispatcher().transfers = nullptr;
+    dispatcher_.transfers = nullptr;
     if (&::Transfers() == this) InstallFileTransfers(nullptr);
 }
 
 bool LinkTransfers::Busy() const {
-    return IsTransferStatus(link_.State().status);
+    return IsTransferStatus(state_.status);
 }
 
 // ---- Starting
@@ -260,7 +261,7 @@ void LinkTransfers::Request(const TransferKind& kind) {
 // afresh.
 void LinkTransfers::BeginSession(const TransferKind& kind, Direction direction, uint8_t transferInstance) {
     link_.ResetSession(kind.firstStatus);
-    link_.State().transferInstance = transferInstance;
+    state_.transferInstance = transferInstance;
     kind_ = &kind;
     direction_ = direction;
     project_.Clear();
@@ -269,7 +270,7 @@ void LinkTransfers::BeginSession(const TransferKind& kind, Direction direction, 
 // ---- Sending
 
 void LinkTransfers::Link_SendNextPacket() {
-    LinkState& state = link_.State();
+    LinkState& state = state_;
     const TransferPart* part = PartOf(state.status);
     if (direction_ != Direction::Sending || !part) return;
     const uint8_t instance = state.transferInstance;
@@ -290,7 +291,7 @@ void LinkTransfers::Link_SendNextPacket() {
 
 // After the common part the banks follow, one per acknowledgement of the previous end packet.
 void LinkTransfers::EndOfChunkSent(const TransferPart& part) {
-    LinkState& state = link_.State();
+    LinkState& state = state_;
     if (part.status == kXferProjectCommon) {
         state.status = kXferProjectBanks;
     } else if (part.status == kXferProjectBanks && state.transferInstance < kLinkInstanceCount - 1) {
@@ -317,7 +318,7 @@ bool LinkTransfers::HandleCommand(uint8_t command, uint8_t frameInstance, std::s
     if (!IsPacketCommand(command)) return false;
     // A packet of another status, or one that arrives while the program sends, is dropped
     // without acknowledgement.
-    const TransferPart* part = PartOf(link_.State().status);
+    const TransferPart* part = PartOf(state_.status);
     if (direction_ != Direction::Receiving || !part) return true;
     if (command == part->dataCommand) ReceivePacket(*part, frameInstance, payload);
     if (command == part->endCommand) ReceiveEnd(*part, frameInstance);
@@ -336,7 +337,7 @@ void LinkTransfers::UnitStarts(const TransferKind& kind, uint8_t frameInstance) 
 
 void LinkTransfers::ReceivePacket(const TransferPart& part, uint8_t frameInstance,
                                   std::span<const uint8_t> payload) {
-    LinkState& state = link_.State();
+    LinkState& state = state_;
     // A project's bank packets name their bank's instance, which sets the percentage.
     const bool projectBank = part.status == kXferProjectBanks;
     if (projectBank && !IsInstanceNumber(frameInstance)) return;
@@ -357,7 +358,7 @@ void LinkTransfers::ReceivePacket(const TransferPart& part, uint8_t frameInstanc
 
 // Bank and program ends load into the frame instance's record.
 void LinkTransfers::ReceiveEnd(const TransferPart& part, uint8_t frameInstance) {
-    LinkState& state = link_.State();
+    LinkState& state = state_;
     switch (part.status) {
     case kXferProjectCommon:
         project_.common.assign(TransferBuffer.data, TransferBuffer.data + TransferBuffer.size);
@@ -379,7 +380,7 @@ void LinkTransfers::ReceiveEnd(const TransferPart& part, uint8_t frameInstance) 
 // Banks 0 to 6 are tried and kept aside; the end of bank 7 takes the whole project.
 void LinkTransfers::ReceiveProjectBank(const TransferPart& part, uint8_t frameInstance) {
     if (!IsInstanceNumber(frameInstance)) return;
-    link_.State().partOffset = 0;
+    state_.partOffset = 0;
     project_.banks[frameInstance].assign(TransferBuffer.data, TransferBuffer.data + TransferBuffer.size);
     project_.received[frameInstance] = true;
     if (frameInstance < kLinkInstanceCount - 1) {
@@ -432,7 +433,7 @@ void LinkTransfers::Ack() {
 // ---- Endings
 
 void LinkTransfers::ShowPartProgress(const TransferPart& part, int instance) {
-    LinkState& state = link_.State();
+    LinkState& state = state_;
     state.percent = PartPercent(part, state.partOffset, instance);
     if (state.percent == state.shownPercent) return;
     state.shownPercent = state.percent;
@@ -441,7 +442,7 @@ void LinkTransfers::ShowPartProgress(const TransferPart& part, int instance) {
 }
 
 void LinkTransfers::Finish() {
-    LinkState& state = link_.State();
+    LinkState& state = state_;
     state.status = kLinkDone;
     state.percent = 100;
     const char* text = direction_ == Direction::Sending ? kind_->sendingEnd : kind_->receivingEnd;
@@ -452,7 +453,7 @@ void LinkTransfers::Finish() {
 
 // The unit learns of it by the missing acknowledgement; nothing is reported to it.
 void LinkTransfers::FailReceive(const char* text) {
-    link_.State().status = kLinkError;
+    state_.status = kLinkError;
     direction_ = Direction::None;
     project_.Clear();
     Editor().ShowStatus(text, kTimedStatusMs);
