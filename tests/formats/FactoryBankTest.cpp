@@ -11,6 +11,7 @@
 #include "formats/PresetFile.h"
 #include "model/BankStore.h"
 #include "model/ParamAccess.h"
+#include "model/ParamNames.h"
 #include "model/ParamTable.h"
 #include "tests/formats/FileTestSupport.h"
 
@@ -29,10 +30,7 @@ struct Image {
 };
 constexpr Image kImages[] = {{1, "arpeggiator.fxb"}, {3, "drum_sequencer.fxb"}, {4, "guitar_strum.fxb"}};
 
-const std::string kResources = [] {
-    const std::string data = KORVEL_TEST_DATA_DIR;
-    return data.substr(0, data.rfind("/tests/")) + "/resources/factory/";
-}();
+const std::string kResources = std::string(KORVEL_SOURCE_DIR) + "/resources/factory/";
 
 // A fresh bank of the mode in instance 0, written by SaveBankFile.
 FileBytes MakeImage(int mode, const TempFolder& folder) {
@@ -217,8 +215,8 @@ TEST(FactoryBanks, ModeChangeWithoutStashTakesTheNewModesBankButKeepsTheSetup) {
     };
     for (const Step step : {Step{3, 3}, Step{2, 1}, Step{4, 4}}) {
         SCOPED_TRACE(step.mode);
-        SetParamValue(inst, 6, inst.CurrentProgramIndex(), step.mode, false);
-        ApplyParamChange(inst, 6, 0);
+        SetParamValue(inst, kParamOperationMode, inst.CurrentProgramIndex(), step.mode, false);
+        ApplyParamChange(inst, kParamOperationMode, 0);
         const InstanceModel& ref = reference(step.image);
         EXPECT_EQ(inst.opMode, step.mode);
         for (int byte = 0; byte < kBankSize; ++byte) {

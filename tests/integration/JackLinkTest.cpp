@@ -12,12 +12,12 @@
 #include "model/LinkHooks.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
+#include "tests/integration/JackProbe.h"
 #include "tests/integration/SimUnitProcess.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LinkModelBench.h"
 #include "tests/support/StatusRecorder.h"
-
-#include <jack/jack.h>
 
 #include <gtest/gtest.h>
 
@@ -30,16 +30,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kFixedKey = 50; // a program byte, 0..127
-
-bool JackServerAnswers() {
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open("korvel-probe", JackNoStartServer, &status);
-    if (!client) return false;
-    jack_client_close(client);
-    return true;
-}
 
 class JackLinkTest : public ::testing::Test {
   protected:
@@ -130,7 +120,7 @@ TEST_F(JackLinkTest, TheProgramFindsTheUnitLinksUpAndExchangesParametersWithoutE
     EXPECT_EQ(unit.FramesOf(kCmdHandshake)[0].payloadHex, "03");
     EXPECT_EQ(status.Count("USB Link is ON. Run send/recieve to synchronize"), 1);
 
-    Edit(kFixedKey, 10);
+    Edit(kParamFixedKey, 10);
     ASSERT_TRUE(PumpUntil([this] { return !unit.FramesOf(kCmdParamValue).empty(); }));
     const SimUnitProcess::Frame sent = unit.FramesOf(kCmdParamValue)[0];
     EXPECT_EQ(sent.result, 0);
@@ -140,7 +130,7 @@ TEST_F(JackLinkTest, TheProgramFindsTheUnitLinksUpAndExchangesParametersWithoutE
     unit.Command("send 4 0 00 32 21");
     ASSERT_TRUE(PumpUntil([] {
         const InstanceModel& instance = *GetInstance(0);
-        return GetParamValue(instance, kFixedKey, instance.currentProgram, false) == 0x21;
+        return GetParamValue(instance, kParamFixedKey, instance.currentProgram, false) == 0x21;
     }));
     for (int tick = 0; tick < 3; ++tick) Heartbeat(); // a merged value would go out now
     PumpUntil([] { return false; }, 300ms);

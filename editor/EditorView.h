@@ -1,20 +1,26 @@
 #pragma once
 // The editor as the main object and the model reach it. As the model's editor hooks it answers
-// for the main object (editor open, status texts, operation mode, scale, layout, batches, host
-// data); the rest are the editor's controls, which the editor window implements over the
-// controls it builds. The defaults stand for an editor without controls: nothing to build, show
-// or mark.
+// for the main object, which it reaches through EditorHost (editor open, status texts, operation
+// mode, scale, layout, batches, host data); the rest are the editor's controls, which the editor window
+// implements over the controls it builds. The defaults stand for an editor without controls: nothing to
+// build, show or mark.
 
+#include "editor/EditorHost.h"
 #include "model/EditorHooks.h"
 
 #include <string>
 #include <vector>
 
 class IGraphics;
-class Korvel;
 
 // The control a status is shown over.
 enum class OverlayTarget { AutomationList, MatrixEditor };
+
+// What a status target shows over itself.
+enum OverlayState : int { kOverlayNone = 0, kOverlayMessage = 1, kOverlayProgress = 2 };
+
+// The block selector's choices, each a page-mask bit: "ARP / MAIN", "SETTINGS", "HW-ONLY".
+enum BlockMask : int { kBlockArpMain = 2, kBlockSettings = 4, kBlockHwOnly = 8 };
 
 // The activity LEDs.
 enum class Indicator { Rx, Tx, Sync };
@@ -38,7 +44,7 @@ struct StepLedBlink {
 
 class EditorView : public EditorHooks {
   public:
-    explicit EditorView(Korvel& plug) : plug_(plug) {}
+    explicit EditorView(EditorHost& host) : host_(host) {}
 
     // ---- The main object's answers to the model.
     bool IsOpen() const final;
@@ -63,13 +69,12 @@ class EditorView : public EditorHooks {
     virtual void LayoutPass() {}
     // Lays out the program blocks and the step lanes of an operation mode (1 to 4).
     virtual void LayoutLanes(int /*mode*/) {}
-    // The block selector's choice (2, 4 or 8), and choosing a block.
-    virtual int SelectedBlock() const { return 2; }
+    // The block selector's choice (a BlockMask), and choosing a block.
+    virtual int SelectedBlock() const { return kBlockArpMain; }
     virtual void SelectBlock(int /*block*/, bool /*redraw*/) {}
     // Marks the window background and every control over the panels 103, 107, 109 and 110.
     virtual void DirtyPanels() {}
-    // The overlay state (0 none, 1 message, 2 progress bar) of a status target; the target is
-    // marked dirty.
+    // The OverlayState of a status target; the target is marked dirty.
     virtual void SetOverlayState(OverlayTarget /*target*/, int /*state*/) {}
     // The RX, TX and SYNC LEDs; setting one marks it dirty.
     virtual void SetIndicator(Indicator /*led*/, bool /*lit*/) {}
@@ -94,5 +99,5 @@ class EditorView : public EditorHooks {
     virtual void SetSelectedStep(int /*lane*/, int /*step*/) {}
 
   protected:
-    Korvel& plug_; // the main object
+    EditorHost& host_; // the main object
 };
