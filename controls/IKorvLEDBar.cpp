@@ -82,6 +82,8 @@ void LEDBar_DropSelection(IKorvLEDBar* bar) {
     bar->SetLed(bar->selectedLed_, false);
     bar->selectedStep_ = -1;
     bar->selectedLed_ = -1;
+    // A swap target dropped while it still blinks leaves no ticks behind for the next pick.
+    bar->blinkRepeats_ = 0;
 }
 
 void LEDBar_Select(IKorvLEDBar* bar, int step) {

@@ -139,10 +139,11 @@ void IKorvMark::PaintPolyphony(IGraphics& g, int w) {
     Box(g, r, w, hoverLook_ ? on : off, screen, screen, float(w));
     const IArgb outerBars = Get(binding.paramIdx) != 0 ? on : off;
     const int f = r.bottom - r.top + 1 - 4 * w;
-    const int span = f - 2 * w;
+    int span = f - 2 * w;
     int m = span / 3 - (span % 3 == 0 ? 1 : 0);
     int gap = w;
-    if (f == 3) {
+    if (f == 3) { // three one-row bars without gaps fill the three rows
+        span = 3;
         m = 1;
         gap = 0;
     }

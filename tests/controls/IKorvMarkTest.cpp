@@ -113,6 +113,26 @@ TEST_F(MarkTest, PolyphonyMarkLightsItsOuterBarsWhenOnAndItsOutlineOnHover) {
     }
 }
 
+TEST_F(MarkTest, PolyphonyMarkWithRoomForThreeRowsDrawsThreeOneRowBars) {
+    // A 7-pixel mark at outline width 1: f = 3, the bars one row each at rows 2, 3 and 4,
+    // columns 2 to 4, the middle one always lit.
+    IKorvMark* mark = MakeMark(kParamPolyOctave, kMarkPolyphony);
+    Place(mark, {left, top, left + 6, top + 6});
+    for (int v : {0, 1}) {
+        SCOPED_TRACE(v);
+        values[kParamPolyOctave] = v;
+        PaintAlone(mark);
+        const uint32_t outer = v ? kOnInner : kOffInner;
+        for (int x = left + 2; x <= left + 4; ++x) {
+            EXPECT_EQ(Pixel(x, top + 2), outer) << x;
+            EXPECT_EQ(Pixel(x, top + 3), kOnInner) << x;
+            EXPECT_EQ(Pixel(x, top + 4), outer) << x;
+        }
+        EXPECT_EQ(Pixel(left + 3, top + 1), kScreen);
+        EXPECT_EQ(Pixel(left + 3, top + 5), kScreen);
+    }
+}
+
 TEST_F(MarkTest, DrumMarksDrawTheirRingSoloBoxAndRollColumns) {
     struct Case {
         float scale;
