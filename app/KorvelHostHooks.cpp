@@ -60,7 +60,7 @@ namespace {
 
 // The entry a chooser can show: within its names, else none.
 int ChooserEntry(const std::vector<std::string>& names, int selected) {
-    const int shown = std::min(int(names.size()), kPortBoxNames);
+    const int shown = std::min(int(names.size()), kPortChooserNames);
     return selected >= 0 && selected < shown ? selected : -1;
 }
 

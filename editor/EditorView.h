@@ -5,6 +5,9 @@
 // implements over the controls it builds. The defaults stand for an editor without controls: nothing to
 // build, show or mark.
 
+#include "controls/IKorvBlockSelector.h"
+#include "controls/IKorvDragBoxBtPort.h"
+#include "controls/StatusPanels.h"
 #include "editor/EditorHost.h"
 #include "model/EditorHooks.h"
 
@@ -16,12 +19,6 @@ class IGraphics;
 // The control a status is shown over.
 enum class OverlayTarget { AutomationList, MatrixEditor };
 
-// What a status target shows over itself.
-enum OverlayState : int { kOverlayNone = 0, kOverlayMessage = 1, kOverlayProgress = 2 };
-
-// The block selector's choices, each a page-mask bit: "ARP / MAIN", "SETTINGS", "HW-ONLY".
-enum BlockMask : int { kBlockArpMain = 2, kBlockSettings = 4, kBlockHwOnly = 8 };
-
 // The activity LEDs.
 enum class Indicator { Rx, Tx, Sync };
 
@@ -30,9 +27,6 @@ enum class InfoLabel { ExtPos, IntPos, Step, PreFilter, PostFilter, Chord, NoteO
 
 // The two port choosers.
 enum class PortBox { MidiIn, MidiOut };
-
-// The most names a port chooser holds.
-inline constexpr int kPortBoxNames = 32;
 
 // The blink state of the step LED bar's selected LED.
 struct StepLedBlink {
