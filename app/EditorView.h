@@ -25,9 +25,6 @@ enum class InfoLabel { ExtPos, IntPos, Step, PreFilter, PostFilter, Chord, NoteO
 // The two port choosers.
 enum class PortBox { MidiIn, MidiOut };
 
-// The most names a port chooser holds.
-inline constexpr int kPortBoxNames = 32;
-
 // The blink state of the step LED bar's selected LED.
 struct StepLedBlink {
     int selectedLed = -1;   // the blinking LED, -1 none
