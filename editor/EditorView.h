@@ -6,7 +6,6 @@
 // build, show or mark.
 
 #include "controls/IKorvBlockSelector.h"
-#include "controls/IKorvDragBoxBtPort.h"
 #include "controls/StatusPanels.h"
 #include "editor/EditorHost.h"
 #include "model/EditorHooks.h"
