@@ -8,7 +8,6 @@
 #include "link/UnitLink.h"
 #include "model/ParamAccess.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
