@@ -141,7 +141,6 @@ void IKorvMatrixEditor::MatrixEditor_StepChanged(int param) {
 }
 
 void IKorvMatrixEditor::MatrixEditor_SetOverlayState(OverlayState state) {
-    if (state == overlayState_) return;
     overlayState_ = state;
     MarkDirty();
 }

@@ -30,7 +30,8 @@ class IKorvMatrixEditor : public IControl {
     // A step parameter changed in the model: the editor is repainted when it is a step of the
     // shown page in the shown lane, the label lane or the step-type lane.
     void MatrixEditor_StepChanged(int param);
-    // The status panel drawn over the grid; a change repaints the editor.
+    // The status panel drawn over the grid; the editor is repainted, so a new text or percentage
+    // of the status record shows also when the state stays the same.
     void MatrixEditor_SetOverlayState(OverlayState state);
     OverlayState MatrixEditor_OverlayState() const { return overlayState_; }
 

@@ -505,6 +505,24 @@ TEST_F(MatrixTest, PressWhileAStatusPanelIsShownOnlyRemovesIt) {
     EXPECT_EQ(Pixel(892, 304), Slot(80));
 }
 
+TEST_F(MatrixTest, AStatusCallWithTheSameStateShowsItsNewPercentage) {
+    Show(1, 384);
+    int percent = 10;
+    matrix->overlayContent = [&percent] {
+        return StatusPanelContent{.text = "Receiving Bank", .percent = percent};
+    };
+    matrix->MatrixEditor_SetOverlayState(kOverlayProgress);
+    PaintAll();
+    // Track {528, 299, 891, 309}: 10 % fills to 528 + 363 x 10 / 100 = 564, 90 % to 854.
+    EXPECT_EQ(Pixel(564, 304), Slot(84));
+    EXPECT_EQ(Pixel(800, 304), Slot(85));
+    percent = 90;
+    matrix->MatrixEditor_SetOverlayState(kOverlayProgress);
+    PaintDirty();
+    EXPECT_EQ(Pixel(800, 304), Slot(84));
+    EXPECT_EQ(Pixel(855, 304), Slot(85));
+}
+
 // ---- repaints
 
 TEST_F(MatrixTest, StepChangesOfTheShownLanesRepaintTheEditorAsAWholeRepaintDraws) {
