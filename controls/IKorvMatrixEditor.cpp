@@ -504,6 +504,7 @@ void IKorvMatrixEditor::PaintDrumLabels(IGraphics* target, const View& view) {
 void IKorvMatrixEditor::MouseDown(int x, int y, IMouseMods* mods) {
     if (overlayState_ != kOverlayNone) {
         overlayState_ = kOverlayNone; // any press dismisses the message or progress bar
+        lastColumn_ = -1;             // and a drag from it sets nothing
         MarkDirty();
         return;
     }
@@ -545,8 +546,11 @@ void IKorvMatrixEditor::DrumPress(int x, int y, IMouseMods* mods) {
     const Geometry g = GridGeometry();
     IRECT at{x, y, x + 1, y + 1};
     if (y <= g.drumSplit) {
-        // Presses in the gap above the choice rows do nothing.
-        if (float(y) > float(g.gridTop + g.velocityHeight) + 2.0f * GuiScale().scale) return;
+        // Presses in the gap above the choice rows do nothing, nor do drags from them.
+        if (float(y) > float(g.gridTop + g.velocityHeight) + 2.0f * GuiScale().scale) {
+            lastColumn_ = -1;
+            return;
+        }
         const int col = ColumnAt(x, g);
         lastColumn_ = col;
         if (col < 0 || col >= Steps() || g.velocityHeight <= 0) return;

@@ -448,6 +448,23 @@ TEST_F(MatrixTest, DrumPressInTheGapDoesNothing) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(MatrixTest, DragsFromAPressThatSetNothingSetNothing) {
+    // An earlier press leaves column 2 behind; a press that only removes a message, or one in
+    // the drum gap, must not let the drag after it fill the columns from there.
+    Show(1, 512);
+    Press(ColumnX(2), 290);
+    Release(ColumnX(2), 290);
+    matrix->MatrixEditor_SetOverlayState(kOverlayMessage);
+    Press(ColumnX(8), 290);
+    DragTo(ColumnX(10), 290);
+    Release(ColumnX(10), 290);
+    Show(3, 192);
+    Press(ColumnX(4), 290);  // the gap
+    DragTo(ColumnX(6), 220); // into the velocity area
+    Release(ColumnX(6), 220);
+    EXPECT_EQ(calls, (std::vector<Call>{{"toggle", 514, 64}}));
+}
+
 TEST_F(MatrixTest, RightPressOpensTheLaneMenuWithTheValueFound) {
     Show(1, 512);
     SetStep(515, 60);
