@@ -7,6 +7,8 @@
 //   6. input: press, drag, wheel
 
 #include "controls/IKorvMatrixEditor.h"
+#include "model/InstanceModel.h"
+#include "model/ParamNames.h"
 
 #include "controls/ControlDrawing.h"
 #include "controls/GuiScaleState.h"
@@ -26,15 +28,12 @@ namespace {
 
 constexpr int kColumns = 16;
 constexpr int kPages = 4;
-constexpr int kLaneParams = 64;
-constexpr int kLastStepParam = 575;
-constexpr int kVelocityLane = 512;
-constexpr int kGateLane = 448;
-constexpr int kTypeLane = 384;
-constexpr int kKeyLane = 320;
-constexpr int kStepsParam = 40;        // 'Steps': 0 simple thru, 1 quantized thru
-constexpr int kGateLaneModeParam = 69; // 'Gate lane mode': 0 gate / step, 2 chance / step
-constexpr int kDrumMode = 3;
+constexpr int kVelocityLane = LaneParam(kLaneVelocity, 0);
+constexpr int kGateLane = LaneParam(kLaneGateTime, 0);
+constexpr int kTypeLane = LaneParam(kLaneStepType, 0);
+constexpr int kKeyLane = LaneParam(kLaneKeySelect, 0);
+constexpr int kStringsLane = LaneParam(kLaneOctave, 0); // mode 4: "str. " before every text but "all"
+constexpr int kScaleStepLane = LaneParam(kLaneScaleStep, 0);
 constexpr int kDrumChoices = 8;
 constexpr int kTopVelocity = 127;
 
@@ -51,7 +50,7 @@ constexpr int kBrickOff = 87;    // scr_BrickColorOff
 constexpr int kMainPanel = 105;  // gui_MainPanelColor
 
 bool ArpMode(int mode) {
-    return mode == 1 || mode == 2;
+    return mode == kModeArpeggiator || mode == kModeFixedKeys;
 }
 
 // Row-label texts shown longer, by operation mode and lane.
@@ -62,19 +61,21 @@ struct LabelRename {
     const char* to;
 };
 constexpr LabelRename kLabelRenames[] = {
-    {false, 384, "Rst", "Rest"},  {false, 384, "Chr", "Chord"}, {false, 384, "Nrm", "Norm"},
-    {false, 384, "Fix", "Fixed"}, {false, 384, "Rt", "Root"},   {false, 384, "Rnd", "Rndm"},
-    {true, 384, "Dn", "StrmDn"},  {true, 384, "Up", "StrmUp"},  {true, 384, "Pk", "Pick"},
-    {true, 384, "Sp", "ShrtPk"},  {true, 384, "sPk", "ShrtPk"}, {true, 384, "Mut", "Mute"},
-    {true, 384, "cUp", "ChkUp"},  {true, 384, "cDn", "ChkDn"},  {true, 320, "-", "No chng"},
-    {true, 192, "s1", "str 1"},   {true, 192, "s2", "str 2"},   {true, 192, "s3", "str 3"},
-    {true, 192, "s4", "str 4"},   {true, 192, "s5", "str 5"},   {true, 192, "s6", "str 6"},
-    {true, 192, "Rt", "Root"},
+    {false, kTypeLane, "Rst", "Rest"},     {false, kTypeLane, "Chr", "Chord"},
+    {false, kTypeLane, "Nrm", "Norm"},     {false, kTypeLane, "Fix", "Fixed"},
+    {false, kTypeLane, "Rt", "Root"},      {false, kTypeLane, "Rnd", "Rndm"},
+    {true, kTypeLane, "Dn", "StrmDn"},     {true, kTypeLane, "Up", "StrmUp"},
+    {true, kTypeLane, "Pk", "Pick"},       {true, kTypeLane, "Sp", "ShrtPk"},
+    {true, kTypeLane, "sPk", "ShrtPk"},    {true, kTypeLane, "Mut", "Mute"},
+    {true, kTypeLane, "cUp", "ChkUp"},     {true, kTypeLane, "cDn", "ChkDn"},
+    {true, kKeyLane, "-", "No chng"},      {true, kScaleStepLane, "s1", "str 1"},
+    {true, kScaleStepLane, "s2", "str 2"}, {true, kScaleStepLane, "s3", "str 3"},
+    {true, kScaleStepLane, "s4", "str 4"}, {true, kScaleStepLane, "s5", "str 5"},
+    {true, kScaleStepLane, "s6", "str 6"}, {true, kScaleStepLane, "Rt", "Root"},
 };
-constexpr int kStringsLane = 256; // mode 4: "str. " before every text but "all"
 
 void ShortenLabel(int mode, int base, char* text) {
-    const bool guitar = mode == 4;
+    const bool guitar = mode == kModeGuitarStrum;
     if (!guitar && !ArpMode(mode)) return;
     for (const LabelRename& r : kLabelRenames) {
         if (r.guitar == guitar && r.base == base && std::strcmp(text, r.from) == 0) {
@@ -132,9 +133,9 @@ void IKorvMatrixEditor::MatrixEditor_SetBaseParam(int param) {
 }
 
 void IKorvMatrixEditor::MatrixEditor_StepChanged(int param) {
-    if (!LaneShown() || param < kFirstLaneBase || param > kLastStepParam) return;
-    const int lane = kFirstLaneBase + (param - kFirstLaneBase) / kLaneParams * kLaneParams;
-    const int step = (param - kFirstLaneBase) % kLaneParams;
+    if (!LaneShown() || param < kFirstLaneBase || param > kLastLaneParam) return;
+    const int lane = kFirstLaneBase + (param - kFirstLaneBase) / kStepCount * kStepCount;
+    const int step = (param - kFirstLaneBase) % kStepCount;
     if (step / kColumns != Page()) return;
     const int labelLane = ArpMode(roles_.mode()) ? kKeyLane : kTypeLane;
     if (lane == binding.paramIdx || lane == labelLane || lane == kTypeLane) MarkDirty();
@@ -157,7 +158,7 @@ void IKorvMatrixEditor::Relayout() {
 
 bool IKorvMatrixEditor::LaneShown() const {
     const int base = binding.paramIdx;
-    return base >= kFirstLaneBase && base <= kLastLaneBase && (base - kFirstLaneBase) % kLaneParams == 0;
+    return base >= kFirstLaneBase && base <= kLastLaneBase && (base - kFirstLaneBase) % kStepCount == 0;
 }
 
 int IKorvMatrixEditor::Steps() const {
@@ -195,7 +196,7 @@ IKorvMatrixEditor::RowRange IKorvMatrixEditor::RowRangeFor(int base, int mode, i
     r.count = std::max(1, r.max - r.min + 1);
     r.rows = r.count;
     r.unit = std::max<int>(1, def.step);
-    const int gateMode = base == kGateLane && ArpMode(mode) ? roles_.getValue(kGateLaneModeParam, false) : -1;
+    const int gateMode = base == kGateLane && ArpMode(mode) ? roles_.getValue(kParamGateLaneMode, false) : -1;
     if (base == kVelocityLane) {
         r.rows = 9;
         r.unit = 16;
@@ -222,8 +223,8 @@ IKorvMatrixEditor::View IKorvMatrixEditor::MakeView() const {
     v.page = Page();
     v.base = binding.paramIdx;
     v.range = RowRangeFor(v.base, v.mode, &v.zeroRow, &v.lineMode, &v.kind);
-    const int steps = roles_.getValue(kStepsParam, false);
-    v.thruSteps = v.mode != kDrumMode && (steps == 0 || steps == 1) ? steps : -1;
+    const int steps = roles_.getValue(kParamSteps, false);
+    v.thruSteps = v.mode != kModeDrumLane && (steps == 0 || steps == 1) ? steps : -1;
     v.usedWidth = v.steps * columnWidth_;
     return v;
 }
@@ -269,7 +270,7 @@ std::vector<IKorvMatrixEditor::Mark> IKorvMatrixEditor::BuildMarks(const View& v
     const int pageFirst = kColumns * view.page;
     const bool arp = ArpMode(view.mode);
 
-    if (view.mode == kDrumMode) {
+    if (view.mode == kModeDrumLane) {
         for (int u = 0; u < view.steps; ++u) {
             const int p = view.base + pageFirst + u;
             const int choice = roles_.getValue(p, false);
@@ -373,7 +374,7 @@ bool IKorvMatrixEditor::Paint(IGraphics* target) {
     Fill(target, g.gridLeft, g.gridTop, g.gridWidth + 1, g.gridHeight + 2, kGridBack);
     PaintStepNumbers(target, view);
     PaintGridLines(target, view);
-    if (view.mode == kDrumMode)
+    if (view.mode == kModeDrumLane)
         PaintDrumLabels(target, view);
     else
         PaintRowLabels(target, view);
@@ -402,7 +403,7 @@ void IKorvMatrixEditor::PaintGridLines(IGraphics* target, const View& view) {
     const int cw = columnWidth_;
     const int lineRight = g.gridLeft + view.usedWidth;
     auto columnSlot = [](int j) { return j % 4 <= 1 ? kLineBright : kLineDark; };
-    if (view.mode == kDrumMode) {
+    if (view.mode == kModeDrumLane) {
         for (int j = 0; j <= view.steps; ++j) {
             const int x = g.gridLeft + j * cw;
             Line(target, x, g.gridTop, x, g.gridTop + g.velocityHeight, columnSlot(j));
@@ -509,7 +510,7 @@ void IKorvMatrixEditor::MouseDown(int x, int y, IMouseMods* mods) {
         return;
     }
     if (!LaneShown() || mods == nullptr) return;
-    if (roles_.mode() == kDrumMode)
+    if (roles_.mode() == kModeDrumLane)
         DrumPress(x, y, mods);
     else
         BarPress(x, y, mods);
@@ -601,7 +602,7 @@ void IKorvMatrixEditor::MouseWheel(int x, int y, IMouseMods*, int delta) {
     const int col = ColumnAt(x, g);
     if (col < 0 || col >= Steps()) return;
     const int p = StepParam(col);
-    if (roles_.mode() == kDrumMode && y <= g.drumSplit && y < g.gridTop + g.velocityHeight) {
+    if (roles_.mode() == kModeDrumLane && y <= g.drumSplit && y < g.gridTop + g.velocityHeight) {
         const int velocity = roles_.getVelocity(p);
         if (delta == 0) return;
         roles_.setVelocity(p, velocity + 4 * delta);

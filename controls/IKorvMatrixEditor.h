@@ -10,6 +10,7 @@
 #include "controls/MatrixRoles.h"
 #include "controls/StatusPanels.h"
 #include "framework/IControl.h"
+#include "model/ParamNames.h"
 
 #include <functional>
 #include <string>
@@ -18,8 +19,8 @@
 class IKorvMatrixEditor : public IControl {
   public:
     // The first step parameter of each lane: 192 + 64 × lane.
-    static constexpr int kFirstLaneBase = 192;
-    static constexpr int kLastLaneBase = 512;
+    static constexpr int kFirstLaneBase = LaneParam(kLaneScaleStep, 0);
+    static constexpr int kLastLaneBase = LaneParam(kLaneVelocity, 0);
 
     // Page mask 256, every operation mode; no lane is shown until a base is set.
     IKorvMatrixEditor(IPlugBase* plug, IGraphics* graphics, int unused, MatrixRoles roles);

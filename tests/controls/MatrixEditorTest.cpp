@@ -10,14 +10,13 @@
 #include "model/ParamText.h"
 #include "tests/controls/ControlFixture.h"
 
+#include "model/ParamNames.h"
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kMatrixPage = 256;
-constexpr int kStepsParam = 40;
-constexpr int kGateLaneModeParam = 69;
 
 // One call of a setting or menu role.
 struct Call {
@@ -305,7 +304,7 @@ TEST_F(MatrixTest, DrumModeShowsVelocityBarsAboveChoiceRowsAtScalesOneAndTwo) {
 TEST_F(MatrixTest, ThruModesShowTheirText) {
     Show(1, 384);
     for (int steps : {0, 1}) {
-        SetProgramParam(kStepsParam, steps);
+        SetProgramParam(kParamSteps, steps);
         PaintAll();
         int ink = 0;
         for (int y = 275; y < 305; ++y)
@@ -378,7 +377,7 @@ TEST_F(MatrixTest, PressSetsTheValueAtItsHeightInEveryMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " lane " << c.base << " column " << c.column);
         Show(c.mode, c.base);
-        SetProgramParam(kGateLaneModeParam, c.gateMode);
+        SetProgramParam(kParamGateLaneMode, c.gateMode);
         calls.clear();
         Press(ColumnX(c.column), c.y);
         Release(ColumnX(c.column), c.y);
@@ -642,7 +641,7 @@ TEST_F(MatrixTest, NoLaneOrOutOfRangeStepsAreDrawnAndPressedSafely) {
 TEST_F(MatrixTest, DrumValuesFromOutsideTheirRangeStayInTheGrid) {
     MatrixRoles roles = ModelRoles();
     roles.getVelocity = [](int) { return 900; };
-    roles.getValue = [](int p, bool) { return p == kStepsParam ? 16 : -12; };
+    roles.getValue = [](int p, bool) { return p == kParamSteps ? 16 : -12; };
     auto* odd = Add(new IKorvMatrixEditor(nullptr, graphics.get(), 0, std::move(roles)));
     matrix->MatrixEditor_SetBaseParam(0);
     Place(odd, {438, 185, 952, 405});
