@@ -234,8 +234,9 @@ void UnitLink::Link_HandleMessage(uint8_t* message, size_t length) {
 
     if (IsCounted(frame.command)) CountUnitPacket(frame.counter);
     if (LightsRx(frame.command) && setRxIndicator) setRxIndicator();
+    // Any frame shows the unit alive; only the transfer's own frames restart the transfer clock
+    // (LinkTransfers), so that a transfer that lost a frame times out while keep-alives go on.
     state_.aliveClock = 0;
-    state_.transferClock = 0;
     if (!(getSyncIndicator && getSyncIndicator()) && setSyncIndicator) setSyncIndicator();
 
     HandleCommand(frame.command, frame.instance, std::span<const uint8_t>(message, frame.count));
