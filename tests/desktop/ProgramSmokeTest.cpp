@@ -2,6 +2,7 @@
 // start, and the ways it ends: closing the window, SIGTERM, the window destroyed by another
 // program. What it prints when there is no MIDI system.
 
+#include "app/MidiLibraryLog.h"
 #include "app/MidiSystemRt.h"
 #include "app/SkinTable.h"
 #include "link/LinkCommand.h"
@@ -288,6 +289,7 @@ TEST_F(ProgramSmokeTest, AWindowDestroyedByAnotherProgramEndsIt) {
 // With neither an ALSA sequencer nor a JACK server, the program says so in one line and the MIDI
 // libraries say nothing.
 TEST_F(ProgramSmokeTest, WithNoMidiSystemTheProgramSaysSoInOneLine) {
+    MidiLibraryLog::Install("desktop_smoke_tests"); // the look for a sequencer stays quiet
     if (MidiSystemRt::Answers(MidiSystemRt::Api::kAlsa)) GTEST_SKIP() << "this machine has an ALSA sequencer";
     Program& program = Start({"JACK_DEFAULT_SERVER=korvel-none-" + std::to_string(getpid())});
     const XClient::WindowId window = WaitForWindow(program);
