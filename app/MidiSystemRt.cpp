@@ -1,8 +1,14 @@
 #include "app/MidiSystemRt.h"
 
+#include "app/MidiLibraryLog.h"
+
 #include <RtMidi.h>
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -17,62 +23,83 @@ bool IsCompiled(RtMidi::Api api) {
     return std::find(compiled.begin(), compiled.end(), api) != compiled.end();
 }
 
-MidiFailure FailureOf(const RtMidiError& error) {
-    return {error.getType() == RtMidiError::DRIVER_ERROR ? MidiFailure::kDriver : MidiFailure::kOther,
-            error.getMessage()};
+MidiFailure FailureOf(RtMidiError::Type type, const std::string& message) {
+    return {type == RtMidiError::DRIVER_ERROR ? MidiFailure::kDriver : MidiFailure::kOther, message};
 }
 
-// The port queries of both directions; RtMidi reports most of their troubles as warnings.
-template <typename RtObject>
-unsigned CountOf(RtObject& object) {
-    try {
-        return object.getPortCount();
-    } catch (const RtMidiError&) {
-        return 0;
+// What RtMidi tells an object's error callback: warnings go to the library log, and an error is
+// kept for the call that met it. (With a callback RtMidi returns from a failed call instead of
+// throwing; a call that throws all the same is caught too.)
+class ErrorTrap {
+  public:
+    template <typename RtObject>
+    void Attach(RtObject& object) {
+        object.setErrorCallback(&ErrorTrap::OnError, this);
     }
+    template <typename Call>
+    MidiFailure Run(const Call& call) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            error_.reset();
+        }
+        try {
+            call();
+        } catch (const RtMidiError& error) {
+            return FailureOf(error.getType(), error.getMessage());
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return error_.value_or(MidiFailure{});
+    }
+
+  private:
+    static void OnError(RtMidiError::Type type, const std::string& text, void* self) {
+        if (type == RtMidiError::WARNING) MidiLibraryLog::Write(text);
+        if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+        auto* trap = static_cast<ErrorTrap*>(self);
+        const std::lock_guard<std::mutex> lock(trap->mutex_);
+        trap->error_ = FailureOf(type, text);
+    }
+
+    std::mutex mutex_;                 // the callback may come from another thread
+    std::optional<MidiFailure> error_; // the error of the call under way
+};
+
+// The port queries of both directions; a failed one answers no port.
+template <typename RtObject>
+unsigned CountOf(RtObject& object, ErrorTrap& trap) {
+    unsigned count = 0;
+    return trap.Run([&] { count = object.getPortCount(); }).Failed() ? 0 : count;
 }
 
 template <typename RtObject>
-std::string NameOf(RtObject& object, unsigned port) {
-    try {
-        return object.getPortName(port);
-    } catch (const RtMidiError&) {
-        return {};
-    }
+std::string NameOf(RtObject& object, ErrorTrap& trap, unsigned port) {
+    std::string name;
+    return trap.Run([&] { name = object.getPortName(port); }).Failed() ? std::string() : name;
 }
 
 template <typename RtObject>
-void Close(RtObject& object) {
-    try {
-        object.closePort();
-    } catch (const RtMidiError&) {
-    }
+void Close(RtObject& object, ErrorTrap& trap) {
+    trap.Run([&] { object.closePort(); });
 }
 
 class RtInput : public MidiInputObject {
   public:
-    explicit RtInput(std::unique_ptr<RtMidiIn> in) : in_(std::move(in)) {}
+    explicit RtInput(std::unique_ptr<RtMidiIn> in) : in_(std::move(in)) { trap_.Attach(*in_); }
     // Closing the port stops the input thread before anything it uses goes.
-    ~RtInput() override { Close(*in_); }
+    ~RtInput() override { Close(*in_, trap_); }
 
-    unsigned PortCount() override { return CountOf(*in_); }
-    std::string PortName(unsigned port) override { return NameOf(*in_, port); }
+    unsigned PortCount() override { return CountOf(*in_, trap_); }
+    std::string PortName(unsigned port) override { return NameOf(*in_, trap_, port); }
     MidiFailure OpenPort(unsigned port, const std::string& ownPortName) override {
-        try {
-            in_->openPort(port, ownPortName);
-            return {};
-        } catch (const RtMidiError& error) {
-            return FailureOf(error);
-        }
+        return trap_.Run([&] { in_->openPort(port, ownPortName); });
     }
-    void ClosePort() override { Close(*in_); }
+    void ClosePort() override { Close(*in_, trap_); }
     void SetReceiver(std::function<void(const std::vector<uint8_t>&)> receive) override {
         receive_ = std::move(receive);
-        try {
+        trap_.Run([&] {
             in_->setCallback(&RtInput::OnMessage, this);
             in_->ignoreTypes(false, true, true);
-        } catch (const RtMidiError&) {
-        }
+        });
     }
 
   private:
@@ -82,51 +109,47 @@ class RtInput : public MidiInputObject {
     }
 
     std::function<void(const std::vector<uint8_t>&)> receive_; // called on RtMidi's input thread
+    ErrorTrap trap_;                                           // the errors of in_'s calls
     std::unique_ptr<RtMidiIn> in_;                             // goes first, with its thread
 };
 
 class RtOutput : public MidiOutputObject {
   public:
-    explicit RtOutput(std::unique_ptr<RtMidiOut> out) : out_(std::move(out)) {}
-    ~RtOutput() override { Close(*out_); }
+    explicit RtOutput(std::unique_ptr<RtMidiOut> out) : out_(std::move(out)) { trap_.Attach(*out_); }
+    ~RtOutput() override { Close(*out_, trap_); }
 
-    unsigned PortCount() override { return CountOf(*out_); }
-    std::string PortName(unsigned port) override { return NameOf(*out_, port); }
+    unsigned PortCount() override { return CountOf(*out_, trap_); }
+    std::string PortName(unsigned port) override { return NameOf(*out_, trap_, port); }
     MidiFailure OpenPort(unsigned port, const std::string& ownPortName) override {
-        try {
-            const std::string name = out_->getPortName(port);
+        std::string name;
+        const MidiFailure failure = trap_.Run([&] {
+            name = out_->getPortName(port);
             out_->openPort(port, ownPortName);
-            openName_ = name;
-            return {};
-        } catch (const RtMidiError& error) {
-            return FailureOf(error);
-        }
+        });
+        if (!failure.Failed()) openName_ = name;
+        return failure;
     }
     void ClosePort() override {
-        Close(*out_);
+        Close(*out_, trap_);
         openName_.clear();
     }
     // Neither ALSA nor JACK tells a sender that the port it is connected to went away, so the
     // port is looked for first: a port no longer listed counts as a driver failure.
     MidiFailure Send(const std::vector<uint8_t>& message) override {
         if (!IsListed(openName_)) return {MidiFailure::kDriver, "the MIDI output port is gone"};
-        try {
-            out_->sendMessage(&message);
-            return {};
-        } catch (const RtMidiError& error) {
-            return FailureOf(error);
-        }
+        return trap_.Run([&] { out_->sendMessage(&message); });
     }
 
   private:
     bool IsListed(const std::string& name) {
         if (name.empty()) return false;
-        const unsigned count = CountOf(*out_);
+        const unsigned count = CountOf(*out_, trap_);
         for (unsigned port = 0; port < count; ++port)
-            if (NameOf(*out_, port) == name) return true;
+            if (NameOf(*out_, trap_, port) == name) return true;
         return false;
     }
 
+    ErrorTrap trap_; // the errors of out_'s calls
     std::unique_ptr<RtMidiOut> out_;
     std::string openName_; // the system's name of the open port, empty when none is open
 };
@@ -135,35 +158,63 @@ class RtOutput : public MidiOutputObject {
 
 MidiSystemRt::MidiSystemRt(std::vector<Api> apis) : apis_(std::move(apis)) {}
 
-std::unique_ptr<MidiInputObject> MidiSystemRt::CreateInput(const std::string& clientName, unsigned queueLimit,
-                                                           MidiFailure& failure) {
-    failure = {MidiFailure::kOther, "no MIDI system is available"};
+bool MidiSystemRt::Answers(Api api) {
+    const MidiLibraryLog::Quiet quiet;
+    if (api == Api::kAlsa) {
+        snd_seq_t* sequencer = nullptr;
+        if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) return false;
+        snd_seq_close(sequencer);
+        return true;
+    }
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open("Korvel HX probe", JackNoStartServer, &status);
+    if (!client) return false;
+    jack_client_close(client);
+    return true;
+}
+
+std::string MidiSystemRt::NoSystemText(const std::vector<Api>& apis) {
+    const bool alsa = std::find(apis.begin(), apis.end(), Api::kAlsa) != apis.end();
+    const bool jack = std::find(apis.begin(), apis.end(), Api::kJack) != apis.end();
+    if (alsa && jack) return "no MIDI system: neither the ALSA sequencer nor a JACK server is running";
+    if (alsa) return "no MIDI system: the ALSA sequencer is not running";
+    if (jack) return "no MIDI system: no JACK server is running";
+    return "no MIDI system";
+}
+
+template <typename Made, typename Make>
+std::unique_ptr<Made> MidiSystemRt::Create(MidiFailure& failure, const Make& make) {
+    failure = {MidiFailure::kOther, NoSystemText(apis_)};
+    bool answered = false;
     for (Api api : apis_) {
-        if (!IsCompiled(RtApiOf(api))) continue;
+        if (!IsCompiled(RtApiOf(api)) || !Answers(api)) continue;
+        answered = true;
         try {
-            auto input =
-                std::make_unique<RtInput>(std::make_unique<RtMidiIn>(RtApiOf(api), clientName, queueLimit));
+            std::unique_ptr<Made> made = make(RtApiOf(api));
             failure = {};
-            return input;
+            saidNoSystem_ = false;
+            return made;
         } catch (const RtMidiError& error) {
-            failure = FailureOf(error);
+            failure = FailureOf(error.getType(), error.getMessage());
         }
+    }
+    if (!answered && !saidNoSystem_ && noSystem) {
+        noSystem(failure.message);
+        saidNoSystem_ = true;
     }
     return nullptr;
 }
 
+std::unique_ptr<MidiInputObject> MidiSystemRt::CreateInput(const std::string& clientName, unsigned queueLimit,
+                                                           MidiFailure& failure) {
+    return Create<MidiInputObject>(failure, [&](RtMidi::Api api) {
+        return std::make_unique<RtInput>(std::make_unique<RtMidiIn>(api, clientName, queueLimit));
+    });
+}
+
 std::unique_ptr<MidiOutputObject> MidiSystemRt::CreateOutput(const std::string& clientName,
                                                              MidiFailure& failure) {
-    failure = {MidiFailure::kOther, "no MIDI system is available"};
-    for (Api api : apis_) {
-        if (!IsCompiled(RtApiOf(api))) continue;
-        try {
-            auto output = std::make_unique<RtOutput>(std::make_unique<RtMidiOut>(RtApiOf(api), clientName));
-            failure = {};
-            return output;
-        } catch (const RtMidiError& error) {
-            failure = FailureOf(error);
-        }
-    }
-    return nullptr;
+    return Create<MidiOutputObject>(failure, [&](RtMidi::Api api) {
+        return std::make_unique<RtOutput>(std::make_unique<RtMidiOut>(api, clientName));
+    });
 }

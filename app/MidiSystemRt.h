@@ -1,9 +1,13 @@
 #pragma once
 // The system's MIDI ports through RtMidi: the ALSA sequencer on a desktop, or a JACK server where
-// ALSA has no sequencer device. RtMidi's errors are caught here and handed on as MidiFailure.
+// ALSA has no sequencer device. Each system is asked quietly whether it answers before RtMidi is
+// given it, so that a missing one leaves no library messages behind. RtMidi's errors are caught
+// here and handed on as MidiFailure; its warnings go to the MIDI library log.
 
 #include "app/MidiSystem.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class MidiSystemRt : public MidiSystem {
@@ -17,11 +21,26 @@ class MidiSystemRt : public MidiSystem {
     // opened; when none can, the last error is the failure.
     explicit MidiSystemRt(std::vector<Api> apis = {Api::kAlsa, Api::kJack});
 
+    // Told in one line when no system answers, such as "no MIDI system: neither the ALSA sequencer
+    // nor a JACK server is running"; told again only after a system has answered in between.
+    std::function<void(const std::string& finding)> noSystem;
+
+    // Whether the system answers: the ALSA sequencer opens, or a JACK server takes a client. Its
+    // messages are dropped.
+    static bool Answers(Api api);
+    // The finding when none of the APIs answers.
+    static std::string NoSystemText(const std::vector<Api>& apis);
+
     std::unique_ptr<MidiInputObject> CreateInput(const std::string& clientName, unsigned queueLimit,
                                                  MidiFailure& failure) override;
     std::unique_ptr<MidiOutputObject> CreateOutput(const std::string& clientName,
                                                    MidiFailure& failure) override;
 
   private:
-    std::vector<Api> apis_; // in the order they are tried
+    // The first API that answers, nullptr and the failure when none does.
+    template <typename Made, typename Make>
+    std::unique_ptr<Made> Create(MidiFailure& failure, const Make& make);
+
+    std::vector<Api> apis_;     // in the order they are tried
+    bool saidNoSystem_ = false; // noSystem was told, and no system answered since
 };

@@ -44,42 +44,54 @@ class TransferEditor : public OpenEditor {
     bool ended = false; // a transfer showed its end
 };
 
-void StartFreshModel() {
-    const ModelSnapshot& fresh = FreshModelSnapshot();
+// The records a run may change, as a fresh model has them; taken once, and the model set so.
+struct FreshRecords {
+    ModelSnapshot model;
+    SystemSettings system;
+    UnitSettings unit;
+    AutomationState automation;
+};
+
+const FreshRecords& Fresh() {
+    static const FreshRecords fresh = [] {
+        const ModelSnapshot& model = FreshModelSnapshot();
+        RestoreModelSnapshot(model);
+        UnitSettingsBlock() = UnitSettings{};
+        Automation_ResetTables();
+        return FreshRecords{model, SystemSettingsBlock(), UnitSettingsBlock(), Automation()};
+    }();
+    return fresh;
+}
+
+// Puts the fresh record back when the run changed it; true when it did.
+template <typename Record>
+bool PutBack(Record& record, const Record& fresh) {
+    if (std::memcmp(static_cast<const void*>(&record), &fresh, sizeof(Record)) == 0) return false;
+    std::memcpy(static_cast<void*>(&record), &fresh, sizeof(Record));
+    return true;
+}
+
+// Compared in place rather than copied: the model is large, and most runs leave it alone.
+bool PutBackFreshModel() {
+    const FreshRecords& fresh = Fresh();
+    bool changed = &CurrentInstance() != GetInstance(0);
     for (int i = 0; i < kInstanceCount; ++i)
-        std::memcpy(static_cast<void*>(GetInstance(i)), &fresh.instances[size_t(i)], sizeof(InstanceModel));
-    MetaChains() = fresh.metaChains;
-    MetaChainNameTable() = fresh.metaChainNames;
-    InstanceNameTable() = fresh.instanceNames;
-    SystemSettingsBlock() = SystemSettings{};
-    UnitSettingsBlock() = UnitSettings{};
-    Automation_ResetTables();
+        changed = PutBack(*GetInstance(i), fresh.model.instances[size_t(i)]) || changed;
+    changed = PutBack(SystemSettingsBlock(), fresh.system) || changed;
+    changed = PutBack(InstanceNameTable(), fresh.model.instanceNames) || changed;
+    changed = PutBack(MetaChains(), fresh.model.metaChains) || changed;
+    changed = PutBack(MetaChainNameTable(), fresh.model.metaChainNames) || changed;
+    changed = PutBack(Automation(), fresh.automation) || changed;
+    PutBack(UnitSettingsBlock(), fresh.unit);
     SetCurrentInstancePointer(0);
     ClearBankStash();
-}
-
-template <typename Record>
-void AppendBytes(std::vector<uint8_t>& bytes, const Record& record) {
-    const auto* begin = reinterpret_cast<const uint8_t*>(&record);
-    bytes.insert(bytes.end(), begin, begin + sizeof(Record));
-}
-
-std::vector<uint8_t> ModelBytes() {
-    std::vector<uint8_t> bytes;
-    for (int i = 0; i < kInstanceCount; ++i) AppendBytes(bytes, *GetInstance(i));
-    AppendBytes(bytes, SystemSettingsBlock());
-    AppendBytes(bytes, InstanceNameTable());
-    AppendBytes(bytes, MetaChains());
-    AppendBytes(bytes, MetaChainNameTable());
-    AppendBytes(bytes, Automation());
-    AppendBytes(bytes, CurrentInstance().instanceNumber);
-    return bytes;
+    return changed;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartFreshModel();
+    Fresh(); // every run puts the model back as it found it
     TransferEditor editor;
     InstallEditorHooks(&editor);
     ConstantClock clock;
@@ -88,7 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     link.SetPort(&port);
     InstallLinkHooks(&link);
     link.Link_SendHandshake();
-    const std::vector<uint8_t> before = ModelBytes();
 
     size_t at = 0;
     while (at + 4 <= size) {
@@ -106,10 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += 4 + length;
     }
 
-    if (editor.ended)
-        CheckModelAfterLoad();
-    else if (ModelBytes() != before)
-        std::abort();
+    if (editor.ended) CheckModelAfterLoad();
+    if (PutBackFreshModel() && !editor.ended) std::abort();
     InstallLinkHooks(nullptr);
     InstallEditorHooks(nullptr);
     return 0;

@@ -52,7 +52,7 @@ struct LinkState {
     int16_t percent = 0;                      // progress of the current transfer
     int16_t shownPercent = 0;                 // percent last shown, -1 none
     int32_t aliveClock = 0;                   // ms without a frame from the unit while the link is on
-    int32_t transferClock = 0;                // ms without a frame from the unit during a transfer
+    int32_t transferClock = 0;                // ms without a frame of the transfer from the unit
     int32_t rxLightTicks = 0;                 // timer ticks the RX indicator stays lit
     int32_t txLightTicks = 0;                 // timer ticks the TX indicator stays lit
     uint16_t appCounter = 0;                  // packet counter of the last counted frame sent

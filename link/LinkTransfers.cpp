@@ -339,6 +339,7 @@ void LinkTransfers::Link_SendNextPacket() {
     LinkState& state = state_;
     const TransferPart* part = PartOf(state.status);
     if (direction_ != Direction::Sending || !part) return;
+    state.transferClock = 0;
     const uint8_t instance = state.transferInstance;
     // An automation table without items writes nothing, and its end packet follows at once.
     if (TransferBuffer.size == 0) part->write(*GetInstance(instance));
@@ -386,6 +387,7 @@ bool LinkTransfers::HandleCommand(uint8_t command, uint8_t frameInstance, std::s
     // without acknowledgement.
     const TransferPart* part = PartOf(state_.status);
     if (direction_ != Direction::Receiving || !part) return true;
+    if (command == part->dataCommand || command == part->endCommand) state_.transferClock = 0;
     if (command == part->dataCommand) ReceivePacket(*part, frameInstance, payload);
     if (command == part->endCommand) ReceiveEnd(*part, frameInstance);
     return true;

@@ -14,7 +14,9 @@
 // is taken whole after the last bank (each part is tried on arrival, so that a bad one is
 // refused at once), and a chunk that fails to read leaves the model as it was, shows the
 // reader's text and is not acknowledged. A receive that stops part-way (time-out, frame error,
-// handshake, another transfer) changes nothing.
+// handshake, another transfer) changes nothing. The transfer clock restarts only on the
+// transfer's own frames (acknowledgements while sending, its packets while receiving), so a
+// transfer that lost a frame times out even while the unit answers keep-alives.
 //
 // The send and receive menus, the file commands and the buttons start the transfers; they run
 // on the GUI thread, like everything else of the link.

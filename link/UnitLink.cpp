@@ -234,8 +234,9 @@ void UnitLink::Link_HandleMessage(uint8_t* message, size_t length) {
 
     if (IsCounted(frame.command)) CountUnitPacket(frame.counter);
     if (LightsRx(frame.command) && calls_.setRxIndicator) calls_.setRxIndicator();
+    // Any frame shows the unit alive; only the transfer's own frames restart the transfer clock
+    // (LinkTransfers), so that a transfer that lost a frame times out while keep-alives go on.
     state_.aliveClock = 0;
-    state_.transferClock = 0;
     if (!(calls_.getSyncIndicator && calls_.getSyncIndicator()) && calls_.setSyncIndicator)
         calls_.setSyncIndicator();
 

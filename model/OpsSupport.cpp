@@ -12,7 +12,11 @@ bool IsCurrentInstance(const InstanceModel& instance) {
 }
 
 std::string InstancePrefix(const InstanceModel& instance) {
-    return "i" + std::to_string(instance.instanceNumber + 1) + ":";
+    // Appended: GCC 12 warns (-Wrestrict), wrongly, about the form "i" + std::to_string(n).
+    std::string prefix = "i";
+    prefix += std::to_string(instance.instanceNumber + 1);
+    prefix += ':';
+    return prefix;
 }
 
 void ShowTimedStatus(const char* format, ...) {

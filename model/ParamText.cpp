@@ -53,9 +53,17 @@ std::string Int(int value) {
     return std::to_string(value);
 }
 
+// A prefix and a number. Appended rather than written "+" + Int(v): GCC 12 warns (-Wrestrict)
+// about the inlined insert of that form, wrongly.
+std::string Prefixed(const char* prefix, int value) {
+    std::string text = prefix;
+    text += Int(value);
+    return text;
+}
+
 // "+%d" for a positive value, "%d" otherwise.
 std::string SignedInt(int value) {
-    return value > 0 ? "+" + Int(value) : Int(value);
+    return value > 0 ? Prefixed("+", value) : Int(value);
 }
 
 // printf's "%0W.Pf" with '.' as the decimal point whatever the locale.
@@ -88,7 +96,7 @@ std::string SpecialText(const ParamInfo_t& row, int v) {
     case kListNoteName: return NoteText(v);
     case kListDrumKey:
         if (v == 0) return "-";
-        if (v >= 1 && v <= 5) return "k" + Int(v);
+        if (v >= 1 && v <= 5) return Prefixed("k", v);
         return v > 5 ? NoteText(v - 6) : Int(e);
     case kListNoteOrNone:
     case kListNoteOrNone4: return v == 0 ? "---" : NoteText(v - 1);
@@ -119,7 +127,7 @@ std::string NumberText(const InstanceModel& instance, int index, const ParamInfo
     if (IsLaneParam(index) && e == 0) return "-";
     if (index >= kParamMetaChainI1 && index <= kParamMetaChainI8) {
         if (e == -1) return "-";
-        return e >= 0 ? "C" + Int(e + 1) : "P" + Int(-e - 1);
+        return e >= 0 ? Prefixed("C", e + 1) : Prefixed("P", -e - 1);
     }
     if (row.valueList == kListDashThenNumbers || index == kParamCurrentProgram ||
         index == kParamCtrlProgramChange)

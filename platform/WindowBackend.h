@@ -16,7 +16,7 @@ struct WindowEvents {
     std::function<void(const PixelRect&)> onPaint;    // the area to repaint and present
     std::function<void(const MouseEvent&)> onMouse;   // mouse input
     std::function<void(const KeyEvent&)> onKey;       // key presses and releases
-    std::function<void()> onClose;                    // the user asked to close the window
+    std::function<void()> onClose;                    // the user asked to close the window (or it is gone)
     std::function<void(int, int)> onResize;           // the user gave the client area a new size
     std::function<void(TextEntryEvent)> onTextEntry;  // what happened in the open text entry
     std::function<void(bool arrived)> onDeviceChange; // the watched USB device came or went

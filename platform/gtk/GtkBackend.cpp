@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,11 @@
 // ---- helpers
 
 namespace {
+
+// The signals that close the window, and how often a close they ask for inside a menu or a
+// dialog looks again whether that has ended.
+constexpr int kCloseSignals[] = {SIGINT, SIGTERM};
+constexpr guint kCloseRetryMs = 50;
 
 // Device pixels per toolkit unit on the main monitor.
 int MonitorScale() {
@@ -168,13 +174,34 @@ void StampFirstFrame() {
 
 struct GtkSignals {
     static gboolean Delete(GtkWidget*, GdkEvent*, GtkBackend* b) {
-        // A copy, so the handler may close the window and drop its events.
-        std::function<void()> handler = b->events ? b->events->onClose : nullptr;
-        if (handler)
-            handler();
-        else
-            b->CloseWindow();
+        b->DeliverClose();
         return TRUE;
+    }
+
+    // Only a window destroyed by someone else comes here: CloseWindow disconnects first.
+    static void Destroyed(GtkWidget*, GtkBackend* b) {
+        b->ForgetWindow(false);
+        b->DeliverClose();
+    }
+
+    // SIGINT or SIGTERM. Inside a menu or a dialog (a loop run from a handler of the main loop)
+    // the close waits until that has ended, as a close request from the window would.
+    static gboolean CloseSignal(gpointer data) {
+        auto* b = static_cast<GtkBackend*>(data);
+        if (g_main_depth() <= 1) {
+            b->DeliverClose();
+        } else if (b->closeRetrySource_ == 0) {
+            b->closeRetrySource_ = g_timeout_add(kCloseRetryMs, &GtkSignals::RetryClose, b);
+        }
+        return G_SOURCE_CONTINUE;
+    }
+
+    static gboolean RetryClose(gpointer data) {
+        auto* b = static_cast<GtkBackend*>(data);
+        if (g_main_depth() > 1) return G_SOURCE_CONTINUE;
+        b->closeRetrySource_ = 0;
+        b->DeliverClose();
+        return G_SOURCE_REMOVE;
     }
 
     static gboolean WindowState(GtkWidget*, GdkEventWindowState* event, GtkBackend* b) {
@@ -419,6 +446,7 @@ bool GtkBackend::OpenWindow(int width, int height, const std::string& title) {
     gtk_container_add(GTK_CONTAINER(window_), overlay_);
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkSignals::Delete), this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(&GtkSignals::Destroyed), this);
     g_signal_connect(window_, "window-state-event", G_CALLBACK(&GtkSignals::WindowState), this);
     g_signal_connect(area_, "draw", G_CALLBACK(&GtkSignals::Draw), this);
     g_signal_connect(area_, "size-allocate", G_CALLBACK(&GtkSignals::SizeAllocate), this);
@@ -433,16 +461,45 @@ bool GtkBackend::OpenWindow(int width, int height, const std::string& title) {
     width_ = width;
     height_ = height;
     MakeSurface(width, height);
+    // Ctrl-C in the terminal and the end of the desktop session close the window as the user
+    // would, while it is open.
+    static_assert(std::size(kCloseSignals) == std::tuple_size_v<decltype(signalSources_)>);
+    for (size_t i = 0; i < std::size(kCloseSignals); ++i)
+        signalSources_[i] = g_unix_signal_add(kCloseSignals[i], &GtkSignals::CloseSignal, this);
     gtk_widget_show_all(window_);
     return true;
 }
 
 void GtkBackend::CloseWindow() {
+    ForgetWindow(true);
+}
+
+void GtkBackend::DeliverClose() {
+    // A copy, so the handler may close the window and drop its events.
+    std::function<void()> handler = events ? events->onClose : nullptr;
+    if (handler)
+        handler();
+    else
+        CloseWindow();
+}
+
+void GtkBackend::ForgetWindow(bool destroy) {
     if (window_ == nullptr) return;
-    CloseTextEntry();
+    for (unsigned& source : signalSources_) {
+        if (source != 0) g_source_remove(source);
+        source = 0;
+    }
+    if (closeRetrySource_ != 0) g_source_remove(closeRetrySource_);
+    closeRetrySource_ = 0;
+    if (destroy) {
+        CloseTextEntry();
+    } else if (entry_ != nullptr) {
+        g_signal_handlers_disconnect_by_data(entry_, this);
+        entry_ = nullptr;
+    }
     g_signal_handlers_disconnect_by_data(window_, this);
     g_signal_handlers_disconnect_by_data(area_, this);
-    gtk_widget_destroy(window_);
+    if (destroy) gtk_widget_destroy(window_);
     window_ = overlay_ = area_ = nullptr;
     if (surface_ != nullptr) cairo_surface_destroy(surface_);
     surface_ = nullptr;

@@ -4,9 +4,12 @@
 // menus run modally, a GtkEntry laid over the window for text entry, GTK file dialogs and
 // message boxes, GIO for links and the network check, and a libudev monitor in the GUI loop
 // for USB notices. Program texts are converted between Windows-1252 and UTF-8 at the toolkit.
+// SIGINT and SIGTERM, and the window destroyed by another program, close the window through the
+// same close handler as the user's close request.
 
 #include "platform/WindowBackend.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +77,10 @@ class GtkBackend : public WindowBackend {
     void MakeSurface(int width, int height);
     // A pixel area in the toolkit's units, covering it whole.
     void QueueDraw(const PixelRect& area);
+    // The window is to close: the program's close handler, else the window just closes.
+    void DeliverClose();
+    // Lets go of the window and what belongs to it, destroying it unless it is already going.
+    void ForgetWindow(bool destroy);
 
     std::string fontsFolder_;            // answer of FontsFolder, ending with '/'
     GtkWidget* window_ = nullptr;        // the top-level window, or none
@@ -89,6 +96,8 @@ class GtkBackend : public WindowBackend {
     PixelRect pending_;             // invalidated and not yet painted
     unsigned timerSource_ = 0;      // the running timer, 0 none
     GMainLoop* mainLoop_ = nullptr; // the loop of RunLoop while it runs
+    std::array<unsigned, 2> signalSources_ = {}; // the SIGINT and SIGTERM watches while the window is open
+    unsigned closeRetrySource_ = 0;              // a signalled close waiting for a menu or dialog, 0 none
 
     // Double clicks: a second press of the same button soon enough and near enough.
     int lastPressButton_ = 0;    // toolkit button number of the last press, 0 none

@@ -1,17 +1,25 @@
 // The program on a display, started as a user starts it: its window, what it shows, a second
-// start, and closing the window.
+// start, and the ways it ends: closing the window, SIGTERM, the window destroyed by another
+// program. What it prints when there is no MIDI system.
 
+#include "app/MidiLibraryLog.h"
+#include "app/MidiSystemRt.h"
 #include "app/SkinTable.h"
+#include "link/LinkCommand.h"
 #include "platform/SingleCopyGuard.h"
 #include "tests/desktop/XClient.h"
+#include "tests/integration/SimUnitProcess.h"
 
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -64,6 +72,36 @@ struct Program {
     }
 };
 
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds time) {
+    for (const auto deadline = Clock::now() + time; !done(); std::this_thread::sleep_for(20ms))
+        if (Clock::now() > deadline) return false;
+    return true;
+}
+
+// True when a JACK server answers (the default one, or JACK_DEFAULT_SERVER's).
+bool JackServerAnswers() {
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open("korvel-probe", JackNoStartServer, &status);
+    if (!client) return false;
+    jack_client_close(client);
+    return true;
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The value of a key of an ini text after the JACK client's name ("client:port"), empty when
+// the key is missing.
+std::string IniValue(const std::string& ini, const std::string& key) {
+    const size_t at = ini.find("\n" + key + "=");
+    if (at == std::string::npos) return {};
+    const size_t begin = at + key.size() + 2;
+    const std::string value = ini.substr(begin, ini.find('\n', begin) - begin);
+    return value.substr(value.find(':') + 1);
+}
+
 // A fresh user: settings and runtime folders of the test's own.
 class ProgramSmokeTest : public ::testing::Test {
   protected:
@@ -83,13 +121,17 @@ class ProgramSmokeTest : public ::testing::Test {
         fs::remove_all(root_);
     }
 
-    // Starts a copy with the test's folders; its output goes to the log.
-    Program& Start() {
-        std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (root_ / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (root_ / "run").string()};
+    // Starts a copy with the test's folders, and the variables given ("NAME=value") in place of
+    // the test's own; its output goes to the log.
+    Program& Start(std::vector<std::string> env = {}) {
+        env.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
+        env.push_back("XDG_RUNTIME_DIR=" + (root_ / "run").string());
+        const size_t given = env.size();
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            if (std::none_of(env.begin(), env.begin() + long(given),
+                             [&](const std::string& g) { return g.rfind(name, 0) == 0; }))
                 env.push_back(entry);
         }
         std::vector<char*> envp;
@@ -108,9 +150,12 @@ class ProgramSmokeTest : public ::testing::Test {
         return started;
     }
 
-    std::string Log() const {
-        std::ifstream in(root_ / "program.log");
-        return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string Log() const { return FileText(root_ / "program.log"); }
+
+    // Whether a new copy could take the single-copy lock.
+    bool LockIsFree() const {
+        SingleCopyGuard next((root_ / "run").string());
+        return next.Acquire();
     }
 
     // The program's window once it is shown, or 0.
@@ -119,6 +164,21 @@ class ProgramSmokeTest : public ::testing::Test {
         for (; Clock::now() < deadline; std::this_thread::sleep_for(20ms))
             if (const XClient::WindowId window = x_.FindWindow(kTitle, program.pid)) return window;
         return 0;
+    }
+
+    // Waits until every pixel of the window has the built-in skin's background colour, once the
+    // first paint is through; the pixels that had it at the last look.
+    long WaitForBackground(XClient::WindowId window, int width, int height) {
+        const uint32_t background = SkinTable().GetColour(100).Pixel() & 0xFFFFFFu;
+        EXPECT_NE(background, 0u); // else an unpainted window would pass
+        long painted = 0;
+        for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;
+             std::this_thread::sleep_for(50ms)) {
+            painted = 0;
+            for (uint32_t pixel : x_.Pixels(window, width, height)) painted += pixel == background;
+            if (painted == long(width) * height) break;
+        }
+        return painted;
     }
 
     XClient x_;
@@ -138,23 +198,12 @@ TEST_F(ProgramSmokeTest, TheWindowShowsTheSkinBackgroundAndClosingItEndsTheProgr
     EXPECT_EQ(width, 964);
     EXPECT_EQ(height, 671);
 
-    // Every pixel in the built-in skin's background colour, once the first paint is through.
-    const uint32_t background = SkinTable().GetColour(100).Pixel() & 0xFFFFFFu;
-    ASSERT_NE(background, 0u); // else an unpainted window would pass
-    long painted = 0;
-    for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;
-         std::this_thread::sleep_for(50ms)) {
-        painted = 0;
-        for (uint32_t pixel : x_.Pixels(window, width, height)) painted += pixel == background;
-        if (painted == long(width) * height) break;
-    }
-    EXPECT_EQ(painted, long(width) * height);
+    EXPECT_EQ(WaitForBackground(window, width, height), long(width) * height);
 
     x_.RequestClose(window);
     ASSERT_TRUE(program.WaitEnd(kEndTime)) << "still running after the close request";
     EXPECT_TRUE(program.EndedWithZero());
-    SingleCopyGuard next((root_ / "run").string());
-    EXPECT_TRUE(next.Acquire()) << "the single-copy lock was not released";
+    EXPECT_TRUE(LockIsFree()) << "the single-copy lock was not released";
 }
 
 TEST_F(ProgramSmokeTest, ASecondStartRaisesTheRunningWindowAndEnds) {
@@ -183,4 +232,71 @@ TEST_F(ProgramSmokeTest, ASecondStartRaisesTheRunningWindowAndEnds) {
     x_.RequestClose(window);
     ASSERT_TRUE(first.WaitEnd(kEndTime));
     EXPECT_TRUE(first.EndedWithZero());
+}
+
+// SIGTERM (a desktop log-out; Ctrl-C gives SIGINT, which takes the same road) ends the program as
+// closing its window does: the unit hears the goodbye, the settings hold the ports the program
+// chose, and the lock is free again.
+TEST_F(ProgramSmokeTest, SigtermEndsTheProgramAsClosingTheWindowDoes) {
+    if (!JackServerAnswers()) GTEST_SKIP() << "no JACK server answers: start jackd -d dummy first";
+    SimUnitProcess unit;
+    ASSERT_TRUE(unit.Start({"--api", "jack"}, 10s)) << "the simulated unit did not start";
+    Program& program = Start();
+    ASSERT_NE(WaitForWindow(program), 0u);
+    // Once its ports are open the program offers the unit a handshake.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            unit.Poll();
+            return !unit.FramesOf(kCmdHandshake).empty();
+        },
+        kStartTime))
+        << "the unit heard nothing from the program";
+
+    ASSERT_EQ(kill(program.pid, SIGTERM), 0);
+    ASSERT_TRUE(program.WaitEnd(kEndTime)) << "still running after SIGTERM";
+    EXPECT_TRUE(program.EndedWithZero());
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            unit.Poll();
+            return !unit.FramesOf(kCmdAppClosing).empty();
+        },
+        5s));
+    const std::vector<SimUnitProcess::Frame> goodbyes = unit.FramesOf(kCmdAppClosing);
+    ASSERT_EQ(goodbyes.size(), 1u) << "the goodbye did not reach the unit once";
+    EXPECT_EQ(goodbyes[0].instance, 0);
+    EXPECT_EQ(goodbyes[0].payloadHex, "");
+    const std::string ini = FileText(root_ / "config" / "Korvel" / "Korvel.ini");
+    EXPECT_EQ(IniValue(ini, "midi_in").find("Korvel HX MIDI 4"), 0u) << ini;
+    EXPECT_EQ(IniValue(ini, "midi_out").find("Korvel HX MIDI 2"), 0u) << ini;
+    EXPECT_TRUE(LockIsFree()) << "the single-copy lock was not released";
+}
+
+TEST_F(ProgramSmokeTest, AWindowDestroyedByAnotherProgramEndsIt) {
+    Program& program = Start();
+    const XClient::WindowId window = WaitForWindow(program);
+    ASSERT_NE(window, 0u);
+    // Once it has painted: drawing under way when the window goes gets X errors, which the
+    // toolkit ends the program for at once.
+    int width = 0, height = 0;
+    ASSERT_TRUE(x_.Size(window, width, height));
+    ASSERT_EQ(WaitForBackground(window, width, height), long(width) * height);
+    x_.Destroy(window);
+    ASSERT_TRUE(program.WaitEnd(kEndTime)) << "still running without its window";
+    EXPECT_TRUE(program.EndedWithZero());
+    EXPECT_TRUE(LockIsFree());
+}
+
+// With neither an ALSA sequencer nor a JACK server, the program says so in one line and the MIDI
+// libraries say nothing.
+TEST_F(ProgramSmokeTest, WithNoMidiSystemTheProgramSaysSoInOneLine) {
+    MidiLibraryLog::Install("desktop_smoke_tests"); // the look for a sequencer stays quiet
+    if (MidiSystemRt::Answers(MidiSystemRt::Api::kAlsa)) GTEST_SKIP() << "this machine has an ALSA sequencer";
+    Program& program = Start({"JACK_DEFAULT_SERVER=korvel-none-" + std::to_string(getpid())});
+    const XClient::WindowId window = WaitForWindow(program);
+    ASSERT_NE(window, 0u);
+    x_.RequestClose(window);
+    ASSERT_TRUE(program.WaitEnd(kEndTime));
+    EXPECT_EQ(Log(),
+              "Korvel HX Control Interface: no MIDI system: neither the ALSA sequencer nor a JACK server "
+              "is running\n");
 }

@@ -19,6 +19,7 @@ bool IsTransferStatus(LinkStatus_t status) {
 } // namespace
 
 bool TransferHarness::CountingPort::Send(const std::vector<uint8_t>& message) {
+    if (harness_.loses && harness_.loses(message)) return true;
     ++sent;
     last = message;
     return to_.Send(message);
@@ -58,7 +59,7 @@ bool TransferHarness::PumpUntil(const std::function<bool()>& done, std::chrono::
         received_ += taken;
         if (taken > 0) lastMessage_ = now;
         if (now >= end) return false;
-        if (IsTransferStatus(link.State().status) && now - lastMessage_ > kStall) {
+        if (repeatLostFrames && IsTransferStatus(link.State().status) && now - lastMessage_ > kStall) {
             RepeatLostFrame();
             lastMessage_ = now;
         }

@@ -43,6 +43,12 @@ class TransferHarness {
     size_t FramesSent() const { return port_.sent; }
     size_t MessagesReceived() const { return received_; }
 
+    // The program's frames for which this answers true are lost on their way to the unit; they
+    // are not counted as sent.
+    std::function<bool(const std::vector<uint8_t>& frame)> loses;
+    // Off: a stalled transfer is left to the program's own time-out.
+    bool repeatLostFrames = true;
+
     FakeClock clock;
     UnitLink link{clock};
     AppSettings settings;
@@ -54,18 +60,19 @@ class TransferHarness {
     // The program's frames on their way to the port, counted, the last one kept.
     class CountingPort : public LinkPort {
       public:
-        explicit CountingPort(LinkPort& to) : to_(to) {}
+        explicit CountingPort(TransferHarness& harness, LinkPort& to) : harness_(harness), to_(to) {}
         bool Send(const std::vector<uint8_t>& message) override;
         size_t sent = 0;
         std::vector<uint8_t> last;
 
       private:
+        TransferHarness& harness_;
         LinkPort& to_;
     };
 
     void RepeatLostFrame();
 
-    CountingPort port_{connection};
+    CountingPort port_{*this, connection};
     std::mutex wakeMutex_;
     std::condition_variable wakeUp_;
     bool woken_ = false;                                // the input queue woke the loop

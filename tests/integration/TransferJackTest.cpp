@@ -2,6 +2,8 @@
 // MIDI ports of a JACK server: each kind goes to the unit, which receives exactly the bytes the
 // program's writers made, and comes back from it into the model as it was.
 
+#include "formats/FileCommands.h"
+#include "formats/FileDialogs.h"
 #include "link/LinkCommand.h"
 #include "model/AutomationState.h"
 #include "model/GlobalState.h"
@@ -17,12 +19,28 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// File dialogs that answer every prompt with one path.
+class OnePathDialogs : public FileDialogs {
+  public:
+    explicit OnePathDialogs(std::string path) : path_(std::move(path)) {}
+    std::optional<std::string> PromptOpen(const std::string&, const char*) override { return path_; }
+    std::optional<std::string> PromptSave(const std::string&, const std::string&, const char*) override {
+        return path_;
+    }
+
+  private:
+    std::string path_;
+};
 
 std::string Hex(const TransferModel::Bytes& bytes) {
     static const char kDigits[] = "0123456789abcdef";
@@ -127,6 +145,58 @@ TEST_F(TransferJackTest, ABankAProgramAndTheAutomationGoToTheUnitAndComeBack) {
         SCOPED_TRACE(kind.name);
         SendAndFetchBack(kind.send, kind.request, {kind.expected}, kind.spoil, 30s);
     }
+}
+
+// The program's second bank packet is lost on its way, and the unit, which goes on answering
+// keep-alives, never acknowledges it: the send fails with the time-out once 2500 ms have passed
+// without a frame of the transfer, and then the file commands work and the link carries the
+// bank that a load sends.
+TEST_F(TransferJackTest, ASendThatLostAFrameTimesOutThoughKeepAlivesAreAnsweredAndTheLinkRecovers) {
+    constexpr size_t kCommandByte = 3;
+    int bankPackets = 0;
+    jack.loses = [&](const std::vector<uint8_t>& frame) {
+        return frame[kCommandByte] == kCmdBankData && ++bankPackets == 2;
+    };
+    jack.repeatLostFrames = false;
+    jack.link.Transfers().Link_SendBank();
+    ASSERT_TRUE(jack.PumpUntil([&] { return bankPackets >= 2; }));
+    ASSERT_EQ(jack.link.State().status, kXferBank);
+
+    // One keep-alive every 208 ms; the unit answers each one that reaches it.
+    int answered = 0;
+    auto keepAlive = [&] {
+        const size_t before = jack.MessagesReceived();
+        jack.clock.Advance(208);
+        jack.link.Link_Heartbeat();
+        answered += jack.PumpUntil([&] { return jack.MessagesReceived() > before; }, 2s);
+    };
+    for (int i = 0; i < 12; ++i) keepAlive(); // 2496 ms
+    EXPECT_GE(answered, 6) << "the unit did not answer the keep-alives";
+    EXPECT_EQ(jack.link.State().status, kXferBank);
+    EXPECT_EQ(status.Count("USB Link timeout error"), 0);
+    keepAlive(); // 2704 ms
+    EXPECT_EQ(jack.link.State().status, kLinkError);
+    EXPECT_EQ(status.Count("USB Link timeout error"), 1);
+
+    jack.loses = nullptr;
+    jack.repeatLostFrames = true;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("korvel-lost-frame-" + std::to_string(getpid()) + ".fxb");
+    OnePathDialogs dialogs(file.string());
+    InstallFileDialogs(&dialogs);
+    SaveBankCmd();
+    EXPECT_TRUE(std::filesystem::exists(file)) << status.Entries().back().text;
+    const size_t chunksBefore = jack.unit.Chunks().size();
+    LoadBankCmd();
+    EXPECT_TRUE(jack.PumpUntil([&] { return jack.link.State().status == kLinkDone; }, 30s))
+        << "the bank a load sends did not reach the unit; status " << int(jack.link.State().status);
+    EXPECT_EQ(status.Count("error: USB Link transfer running"), 0);
+    EXPECT_EQ(status.Count("Sending Bank data: Done"), 1);
+    ASSERT_TRUE(jack.PumpUntil([&] { return jack.unit.Chunks().size() > chunksBefore; }));
+    EXPECT_EQ(jack.unit.Chunks().back().slot, "bank");
+    EXPECT_TRUE(jack.unit.Chunks().back().hex == Hex(BankChunk(kCurrent)));
+    InstallFileDialogs(nullptr);
+    std::filesystem::remove(file);
 }
 
 } // namespace

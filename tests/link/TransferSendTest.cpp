@@ -149,6 +149,47 @@ TEST_F(Sending, AUnitThatFallsSilentTimesOutAfter2500Ms) {
     EXPECT_EQ(Unit().chunks.programs[kCurrent], ProgramChunk(kCurrent));
 }
 
+// One frame of a transfer lost on the way, while the unit goes on answering keep-alives: the
+// transfer times out after 2500 ms without a frame of its own, and the next one works.
+TEST_F(Sending, ATransferThatLostAFrameTimesOutThoughKeepAlivesAreAnswered) {
+    Unit().chunks.banks[kCurrent] = BankChunk(kCurrent);
+    const struct {
+        const char* name;
+        void (LinkTransfers::*start)();
+        uint8_t lost; // the unit's second frame of this command is lost
+    } cases[] = {
+        {"send, the acknowledgement of its first packet lost", &LinkTransfers::Link_SendBank, kCmdAck},
+        {"receive, its second packet lost", &LinkTransfers::Link_RequestBank, kCmdBankData},
+    };
+    constexpr size_t kCommandByte = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Status().Clear();
+        (Transfers().*c.start)();
+        int seen = 0;
+        while (Unit().HasOutput()) {
+            std::vector<uint8_t> frame = Unit().TakeOutput();
+            if (frame[kCommandByte] == c.lost && ++seen == 2) continue;
+            bench.link.Link_HandleMessage(frame.data(), frame.size());
+        }
+        ASSERT_EQ(seen, 2);
+        ASSERT_EQ(State().status, kXferBank);
+        const size_t keepAlivesBefore = Sent(kCmdKeepAlive).size();
+
+        bench.RunFor(2400);
+        EXPECT_EQ(State().status, kXferBank);
+        EXPECT_EQ(Status().Count("USB Link timeout error"), 0);
+        bench.RunFor(400);
+        EXPECT_EQ(State().status, kLinkError);
+        EXPECT_EQ(Status().Count("USB Link timeout error"), 1);
+        EXPECT_GE(Sent(kCmdKeepAlive).size(), keepAlivesBefore + 13); // and the unit answered each
+
+        Transfers().Link_SendProgram();
+        bench.Pump();
+        EXPECT_EQ(State().status, kLinkDone);
+    }
+}
+
 // Packets from the unit while the program sends belong to no transfer of the program: they
 // neither join the chunk going out nor get an acknowledgement.
 TEST_F(Sending, PacketsFromTheUnitDuringASendAreDropped) {

@@ -99,7 +99,8 @@ TEST(UnitEditsSeedCorpus, FilesAreTheModelsImagesAndItems) {
           {28, {4, 2}},
           {74, {9, 2}},
           {26, {1, 2}}}},
-        {"banks", {{21, BytesOf(bank)}, {22, {5}}, {20, {3}}, {22, {0}}}},
+        // No bank initialise (20): it resets 128 programs, and the target keeps it rare.
+        {"banks", {{21, BytesOf(bank)}, {22, {5}}, {22, {0}}}},
         {"steps",
          {{46, BytesOf(step)}, {47, {20, 7, 4}}, {48, {10, 7, 4}}, {49, {0, 1, 0}}, {47, {63, 0, 0}}}},
         {"chains",

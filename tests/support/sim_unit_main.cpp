@@ -20,8 +20,12 @@
 //        "quit"                                    end (so does the end of the input)
 //
 // Options: --api alsa|jack (default: ALSA, else JACK), --inputs N (default 2), --outputs N
-// (default 4). Frames go out on every output port; the program listens on one of them.
+// (default 4). Frames go out on every output port; the program listens on one of them. With no
+// MIDI system it says so in one line on the standard error and ends; the MIDI libraries'
+// messages go there as the program's lines.
 
+#include "app/MidiLibraryLog.h"
+#include "app/MidiSystemRt.h"
 #include "tests/support/SimUnit.h"
 
 #include <RtMidi.h>
@@ -30,6 +34,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,10 +96,25 @@ class Inbox {
 };
 
 struct Options {
-    std::vector<RtMidi::Api> apis = {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK};
+    std::vector<MidiSystemRt::Api> apis = {MidiSystemRt::Api::kAlsa, MidiSystemRt::Api::kJack};
     int inputs = 2;
     int outputs = 4;
 };
+
+RtMidi::Api RtApiOf(MidiSystemRt::Api api) {
+    return api == MidiSystemRt::Api::kAlsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
+}
+
+// RtMidi's messages: warnings go to the library log, the last error is kept (with a callback
+// RtMidi reports an error there instead of throwing).
+std::string gRtError;
+
+void OnRtMidiError(RtMidiError::Type type, const std::string& text, void* /*userData*/) {
+    if (type == RtMidiError::WARNING)
+        MidiLibraryLog::Write(text);
+    else if (type != RtMidiError::DEBUG_WARNING)
+        gRtError = text;
+}
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
@@ -102,9 +122,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         const std::string name = argv[i];
         const std::string value = argv[i + 1];
         if (name == "--api" && value == "alsa")
-            options.apis = {RtMidi::LINUX_ALSA};
+            options.apis = {MidiSystemRt::Api::kAlsa};
         else if (name == "--api" && value == "jack")
-            options.apis = {RtMidi::UNIX_JACK};
+            options.apis = {MidiSystemRt::Api::kJack};
         else if (name == "--inputs")
             options.inputs = std::atoi(value.c_str());
         else if (name == "--outputs")
@@ -127,32 +147,33 @@ struct UnitPorts {
 };
 
 template <typename RtObject, typename... Args>
-std::unique_ptr<RtObject> OpenVirtual(const Options& options, const std::string& portName, Args... args) {
-    for (RtMidi::Api api : options.apis) {
-        try {
-            auto object = std::make_unique<RtObject>(api, kClientName, args...);
-            object->openVirtualPort(portName);
-            return object;
-        } catch (const RtMidiError& error) {
-            std::fprintf(stderr, "korvel_sim_unit: %s\n", error.getMessage().c_str());
-        }
+std::unique_ptr<RtObject> OpenVirtual(MidiSystemRt::Api api, const std::string& portName, Args... args) {
+    try {
+        auto object = std::make_unique<RtObject>(RtApiOf(api), kClientName, args...);
+        object->setErrorCallback(&OnRtMidiError, nullptr);
+        gRtError.clear();
+        object->openVirtualPort(portName);
+        if (gRtError.empty()) return object;
+        std::fprintf(stderr, "korvel_sim_unit: %s\n", gRtError.c_str());
+    } catch (const RtMidiError& error) {
+        std::fprintf(stderr, "korvel_sim_unit: %s\n", error.getMessage().c_str());
     }
     return nullptr;
 }
 
-std::optional<UnitPorts> OpenPorts(const Options& options, Inbox& inbox) {
+// The ports on the first MIDI system that answers.
+std::optional<UnitPorts> OpenPorts(MidiSystemRt::Api api, const Options& options, Inbox& inbox) {
     UnitPorts ports;
     for (int i = 1; i <= options.inputs; ++i) {
-        auto input = OpenVirtual<RtMidiIn>(options, std::string(kClientName) + " MIDI " + std::to_string(i),
-                                           kQueueLimit);
+        auto input =
+            OpenVirtual<RtMidiIn>(api, std::string(kClientName) + " MIDI " + std::to_string(i), kQueueLimit);
         if (!input) return std::nullopt;
         input->setCallback(&OnMessage, &inbox);
         input->ignoreTypes(false, true, true);
         ports.inputs.push_back(std::move(input));
     }
     for (int i = 1; i <= options.outputs; ++i) {
-        auto output =
-            OpenVirtual<RtMidiOut>(options, std::string(kClientName) + " MIDI " + std::to_string(i));
+        auto output = OpenVirtual<RtMidiOut>(api, std::string(kClientName) + " MIDI " + std::to_string(i));
         if (!output) return std::nullopt;
         ports.outputs.push_back(std::move(output));
     }
@@ -301,8 +322,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: korvel_sim_unit [--api alsa|jack] [--inputs N] [--outputs N]\n");
         return 2;
     }
+    MidiLibraryLog::Install("korvel_sim_unit");
+    const auto api = std::find_if(options->apis.begin(), options->apis.end(), MidiSystemRt::Answers);
+    if (api == options->apis.end()) {
+        std::fprintf(stderr, "korvel_sim_unit: %s\n", MidiSystemRt::NoSystemText(options->apis).c_str());
+        return 1;
+    }
     Inbox inbox;
-    std::optional<UnitPorts> ports = OpenPorts(*options, inbox);
+    std::optional<UnitPorts> ports = OpenPorts(*api, *options, inbox);
     if (!ports) {
         std::fprintf(stderr, "korvel_sim_unit: the unit's MIDI ports could not be opened\n");
         return 1;
@@ -321,11 +348,9 @@ int main(int argc, char** argv) {
         while (unit.HasOutput()) {
             const std::vector<uint8_t> frame = unit.TakeOutput();
             for (auto& output : ports->outputs) {
-                try {
-                    output->sendMessage(&frame);
-                } catch (const RtMidiError& error) {
-                    std::fprintf(stderr, "korvel_sim_unit: %s\n", error.getMessage().c_str());
-                }
+                gRtError.clear();
+                output->sendMessage(&frame);
+                if (!gRtError.empty()) std::fprintf(stderr, "korvel_sim_unit: %s\n", gRtError.c_str());
             }
         }
     }
