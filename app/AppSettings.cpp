@@ -27,13 +27,13 @@ struct IntKey {
 };
 
 constexpr IntKey kIntKeys[] = {
-    {"skin_index", 951},
-    {"gui_scale_index", 952},
-    {"octave_numbering", 953},
-    {"dummy_audio_outs_vst2", 954}, // read, never written
-    {"dummy_audio_outs_vst3", 955}, // read, never written
-    {"fixed_key_always_play", 956},
-    {"gui_scale_percent", 957},
+    {"skin_index", kParamGuiSkin},
+    {"gui_scale_index", kParamGuiScale},
+    {"octave_numbering", kParamOctNumbering},
+    {"dummy_audio_outs_vst2", kParamDummyAudioOutsVst2}, // read, never written
+    {"dummy_audio_outs_vst3", kParamDummyAudioOutsVst3}, // read, never written
+    {"fixed_key_always_play", kParamFixedKeyAlwaysPlay},
+    {"gui_scale_percent", kParamGuiScalePercent},
 };
 
 int32_t& GuiValue(int param) {
@@ -82,9 +82,11 @@ std::string PortName(std::string_view name) {
 } // namespace
 
 void AppSettings::SetStartValues() {
-    for (int param : {951, 952, 953, 957}) GuiValue(param) = GetParamDefStatic(param).def;
+    for (int param : {kParamGuiSkin, kParamGuiScale, kParamOctNumbering, kParamGuiScalePercent})
+        GuiValue(param) = GetParamDefStatic(param).def;
     // 954 to 956 start at 0 whatever their parameters' defaults say.
-    for (int param : {954, 955, 956}) GuiValue(param) = 0;
+    for (int param : {kParamDummyAudioOutsVst2, kParamDummyAudioOutsVst3, kParamFixedKeyAlwaysPlay})
+        GuiValue(param) = 0;
     lastPath_.clear();
     midiIn_.clear();
     midiOut_.clear();
@@ -168,7 +170,7 @@ void AppSettings::ClampGuiSettings() {
         const ParamInfo_t& row = GetParamDefStatic(param);
         // The skin range follows the skins found when the editor is built, later; until then
         // only the skin table's own limit holds.
-        const int max = param == 951 ? SkinTable::kMaxSkins - 1 : row.max;
+        const int max = param == kParamGuiSkin ? SkinTable::kMaxSkins - 1 : row.max;
         GuiValue(param) = std::clamp<int32_t>(GuiValue(param), row.min, max);
     }
 }
@@ -176,7 +178,8 @@ void AppSettings::ClampGuiSettings() {
 bool AppSettings::WriteSettingsIni() const {
     if (iniPath_.empty()) return false;
     std::string text = "[SETTINGS]\n";
-    for (int param : {951, 952, 957, 953, 956})
+    for (int param :
+         {kParamGuiSkin, kParamGuiScale, kParamGuiScalePercent, kParamOctNumbering, kParamFixedKeyAlwaysPlay})
         text += std::string(KeyOf(param)) + "=" + std::to_string(GuiValue(param)) + "\n";
     text += "[CTRL_APP]\nmidi_in=" + midiIn_ + "\nmidi_out=" + midiOut_ + "\n";
     text += "[PATH]\nlast_path=" + lastPath_ + "\n";

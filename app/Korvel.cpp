@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/MidiConnection.h"
+#include "app/SavedSkin.h"
 #include "app/SkinTable.h"
 #include "controls/GuiMetrics.h"
 #include "formats/BankChunk.h"
@@ -51,18 +52,6 @@ namespace {
 
 constexpr int kTextSize = 64; // buffer of one value text or name
 
-constexpr int kParamMidiOutChannel = 2;
-constexpr int kParamArpState = 5;
-constexpr int kParamSelectedLane = 9;
-constexpr int kParamCurrentChain = 11;
-constexpr int kParamFirstSeqSlot = 31; // 'ChainProg_01' .. 'ChainProg_08'
-constexpr int kParamLastSeqSlot = 38;
-constexpr int kParamPageLock = 60;
-constexpr int kParamPatternPage = 61;
-constexpr int kParamFltPitchBend = 74;
-constexpr int kParamGuiScale = 952;
-constexpr int kParamGuiScalePercent = 957;
-
 constexpr int32_t kMessageTimeoutMs = 2000;
 constexpr int32_t kProgressTimeoutMs = 1000;
 constexpr int kIndicatorTicks = 3;       // timer ticks an RX or TX light stays on
@@ -82,7 +71,10 @@ constexpr int kParamGroupCount = int(std::size(kParamGroupNames));
 constexpr int kLaneGroups[kLaneCount] = {7, 6, 5, 4, 9, 8};
 
 // The parameters whose change moves others.
-constexpr int kParamsWithDependents[] = {6, 7, 8, 10, 11, 13, 31, 32, 33, 34, 35, 36, 37, 38};
+constexpr int kParamsWithDependents[] = {
+    kParamOperationMode,  kParamNumPrograms, kParamCurrentProgram, kParamNumChains,  kParamCurrentChain,
+    kParamChainVariation, kParamChainProg1,  kParamChainProg2,     kParamChainProg3, kParamChainProg4,
+    kParamChainProg5,     kParamChainProg6,  kParamChainProg7,     kParamChainProg8};
 
 // The GUI size GetGuiWidth and GetGuiHeight give for a GUI-scale index; any other index 964 x 671.
 struct GuiSize {
@@ -216,6 +208,25 @@ void Korvel::OpenEditor(PlatformWindow* /*parent*/) {
         current.shownSeqPosition = current.seqPosition;
     }
     Editor().RefreshProgramView(current.instanceNumber);
+}
+
+SkinLookup Korvel::PrepareSkin() {
+    if (gSkins) SelectSavedSkin(*gSkins);
+    return {.colour =
+                [](int slot) {
+                    const SkinTable* skins = GuiSkins();
+                    return skins ? skins->GetColour(slot) : SkinTable::kUnset;
+                },
+            .flag =
+                [](int slot) {
+                    const SkinTable* skins = GuiSkins();
+                    return skins ? skins->GetFlag(slot) : int16_t{0};
+                },
+            .radius =
+                [](int slot) {
+                    const SkinTable* skins = GuiSkins();
+                    return skins ? skins->GetRadius(slot) : 0.0f;
+                }};
 }
 
 void Korvel::OnEditorClosing() {
@@ -626,7 +637,7 @@ bool Korvel::HasValueList(int param) {
 }
 
 bool Korvel::IsSwitchParam(int param) {
-    return IsParamIndex(param) && GetParamDef(Current(), param).valueList == 2;
+    return IsParamIndex(param) && GetParamDef(Current(), param).valueList == kListOffOn;
 }
 
 bool Korvel::IsNoteParam(int param) {
@@ -634,7 +645,7 @@ bool Korvel::IsNoteParam(int param) {
 }
 
 bool Korvel::IsParamAutomatable(int param) {
-    if (param <= 0 || param == 39 || param >= kDependentParamLimit) return false;
+    if (param <= kParamPatchVer || param == kParamPatchVerProg || param >= kDependentParamLimit) return false;
     const ParamInfo_t row = GetParamDef(Current(), param);
     return row.name[0] != '\0' && row.storage >= 1;
 }
@@ -659,8 +670,10 @@ int Korvel::GetParamGroup(int param) {
     if (param < 0 || param >= kDependentParamLimit) return 0;
     if (param > kLastLaneParam) return 10;
     if (IsLaneParam(param)) return kLaneGroups[LaneOfParam(param)];
-    if (param == 8) return 1;
-    if (param == 11 || param == 12 || param == 13 || param == 18 || param == 19) return 3;
+    if (param == kParamCurrentProgram) return 1;
+    if (param == kParamCurrentChain || param == kParamChainQuantize || param == kParamChainVariation ||
+        param == kParamSendBankMsgFormat || param == kParamChainRestartOnSwitch)
+        return 3;
     switch (GetParamDef(Current(), param).storage) {
     case kStoreProgram: return 2;
     case kStoreChain: return 3;
@@ -884,7 +897,7 @@ int Korvel::GetParamForControl(int param, int instance, bool* isNeutral, int* va
 void Korvel::OnParamControlClick(int param) {
     InstanceModel& current = Current();
     const int program = current.currentProgram;
-    if (param >= kParamFirstSeqSlot && param <= kParamLastSeqSlot) {
+    if (param >= kParamChainProg1 && param <= kParamChainProg8) {
         const int slotProgram = GetParamValue(current, param, program, true);
         if (slotProgram < 0) return;
         const int arpState = GetParamValue(current, kParamArpState, program, true);
@@ -893,7 +906,7 @@ void Korvel::OnParamControlClick(int param) {
             Program_Select(current, slotProgram, kChangeRefresh | kChangeSend);
         } else if (GetParamValue(current, kParamPageLock, program, true) == 1) {
             Program_Select(current, slotProgram, kChangeRefresh | kChangeSend);
-            current.seqPosition = int8_t(param - kParamFirstSeqSlot);
+            current.seqPosition = int8_t(param - kParamChainProg1);
             Editor().SetProgSeqPosition(current.instanceNumber, current.seqPosition);
             current.shownSeqPosition = current.seqPosition;
         }

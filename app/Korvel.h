@@ -3,11 +3,13 @@
 // model and the link reach each other. It sets up the eight instances, opens and closes the
 // editor, and offers the parameter and state interface of the framework base.
 
-#include "app/EditorView.h"
 #include "app/IPlugCTRL.h"
-#include "app/StatusOverlay.h"
+#include "editor/EditorHost.h"
+#include "editor/EditorView.h"
+#include "editor/StatusOverlay.h"
 #include "formats/ChunkBuffer.h"
 #include "model/InstanceModel.h"
+#include "model/ParamNames.h"
 
 #include <array>
 #include <functional>
@@ -31,13 +33,13 @@ enum KorvEditType_t : int {
     kEditInstanceName = 4,
 };
 
-class Korvel : public IPlugCTRL {
+class Korvel : public IPlugCTRL, public EditorHost {
   public:
     // The editor's design size at scale 1.
     static constexpr int kDesignWidth = 964;
     static constexpr int kDesignHeight = 671;
     // Parameters below this index can have dependents.
-    static constexpr int kDependentParamLimit = 583;
+    static constexpr int kDependentParamLimit = kParamCtrlPolyPressure + 1;
 
     // Sets up the model: eight instances with fresh banks, the first bank copied into the other
     // seven with their own MIDI output channels, the system settings at their defaults. Installs
@@ -62,7 +64,11 @@ class Korvel : public IPlugCTRL {
     std::function<void(int ms)> waitMs;
 
     // The instance the editor shows.
-    InstanceModel& Current() const;
+    InstanceModel& Current() const override;
+    // The editor side's view of the main object.
+    IPlugBase& Plug() override { return *this; }
+    // Selects the saved skin at the first editor build; the look-ups read the skin table.
+    SkinLookup PrepareSkin() override;
 
     // ---- Status and indicators. Status calls made while the editor is not open change
     // nothing; texts are cut to 255 characters.
@@ -90,7 +96,7 @@ class Korvel : public IPlugCTRL {
 
     // ---- GUI scale: by index (-3 the system DPI, -2 to 8 fixed steps), by percent (50 to 400;
     // others are brought into that range) and by the size the user gave the window.
-    void ApplyGuiScaleIndex(int index);
+    void ApplyGuiScaleIndex(int index) override;
     void ApplyGuiScalePercent(int percent);
     void OnEditorResize(int width, int height) override;
 
@@ -100,7 +106,7 @@ class Korvel : public IPlugCTRL {
     void CloseEditor() override;
     void LayoutControls() override;
     // Marks every visible control dirty while the editor is open.
-    void DirtyAllVisibleControls();
+    void DirtyAllVisibleControls() override;
 
     // ---- Parameter and state interface. Every entry works on the current instance and its
     // current program; an index outside 0..958 reads as an empty definition and is never written.

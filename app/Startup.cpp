@@ -1,12 +1,12 @@
 #include "app/Startup.h"
 
 #include "app/AppSettings.h"
-#include "app/BackgroundView.h"
 #include "app/FileDialogsPlatform.h"
 #include "app/Korvel.h"
 #include "app/MidiConnection.h"
 #include "app/MidiPorts.h"
 #include "app/MidiSystemRt.h"
+#include "editor/BackgroundView.h"
 #include "framework/IGraphicsWin.h"
 #include "link/GuiThread.h"
 #include "link/LinkCommand.h"

@@ -8,6 +8,7 @@
 #include "model/GlobalState.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
 #include "model/PlayState.h"
 #include "model/ProgramOps.h"
 
@@ -176,11 +177,11 @@ void ClampIndexBytes(InstanceModel& instance) {
     auto clamp = [&](int index) {
         SetParamValue(instance, index, program, GetParamValue(instance, index, program, false), false);
     };
-    clamp(6); // Operation Mode
-    clamp(9); // Selected lane
+    clamp(kParamOperationMode);
+    clamp(kParamSelectedLane);
     const int mode = instance.bank.bytes[kBankOperationMode];
-    if (mode == 3) clamp(86); // Drum lane (selected)
-    if (mode == 4) clamp(89); // Chuck strum mode
+    if (mode == 3) clamp(kParamDrumLaneSelected);
+    if (mode == 4) clamp(GuitarParam(kGuitarChuckStrumMode));
     // "Current chain" may also hold -2 - p, a direct program p.
     if (instance.bank.bytes[kBankCurrentChain] >= kChainCount) instance.bank.bytes[kBankCurrentChain] = -1;
 }
@@ -227,16 +228,16 @@ void AlignInstance(InstanceModel& instance, int refresh) {
     bank[kBankChainVariation] = -1;
     instance.playingVariation = -1;
     instance.showConditions = 0;
-    ApplyParamChange(instance, 10, 0);
+    ApplyParamChange(instance, kParamNumChains, 0);
     const int8_t mode = bank[kBankOperationMode];
     if (mode != instance.opMode) {
         instance.opMode = mode;
         if (&instance == &CurrentInstance()) Editor().ApplyOperationMode(mode);
     }
-    if (mode == 1 || mode == 2) ApplyParamChange(instance, 14, 0);
+    if (mode == 1 || mode == 2) ApplyParamChange(instance, kParamSemitoneRange, 0);
     if (mode == 3 && bank[kBankDrumLaneSelected] != bank[kBankSelectedLane]) {
         bank[kBankDrumLaneSelected] = bank[kBankSelectedLane];
-        ApplyParamChange(instance, 86, 0);
+        ApplyParamChange(instance, kParamDrumLaneSelected, 0);
     }
     instance.pageCount = instance.shownPage = instance.playingPage = 0;
     instance.litPlayingPage = instance.stepsOnPage = instance.selectedStep = 0;

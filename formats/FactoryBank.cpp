@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kParamMidiOutChannel = 2;
 constexpr int kSystemSoloMode = 3; // SystemSettings element of "SoloMode"
 
 // What each of instances 1 to 7 stores, without applying, after taking instance 0's bank; the
@@ -25,9 +24,13 @@ struct StoredValue {
     int value;
 };
 // Page scroll, Page lock, ARP State.
-constexpr StoredValue kBeforeChannel[] = {{54, 0}, {60, 0}, {5, 0}};
+constexpr StoredValue kBeforeChannel[] = {{kParamPageScroll, 0}, {kParamPageLock, 0}, {kParamArpState, 0}};
 // The pitch-bend, mod-wheel, aftertouch and sustain filters, Semitone range.
-constexpr StoredValue kAfterChannel[] = {{74, 0}, {75, 0}, {76, 0}, {78, 0}, {14, 0}};
+constexpr StoredValue kAfterChannel[] = {{kParamFltPitchBend, 0},
+                                         {kParamFltModWheel, 0},
+                                         {kParamFltAftertouch, 0},
+                                         {kParamFltSustain, 0},
+                                         {kParamSemitoneRange, 0}};
 
 void Store(InstanceModel& instance, std::span<const StoredValue> values) {
     for (const StoredValue& v : values)

@@ -201,10 +201,12 @@ void AppendP19Body(const InstanceModel& instance, const ChunkView& in, int64_t p
     params[0] = 20;
     const int count = static_cast<int>(std::min<uint32_t>(length, kV19ParamsSize));
     for (int j = 1; j < count; ++j) {
-        const ParamInfo_t row = GetParamDef(instance, kOldParamBase + j);
+        const int index = kOldParamBase + j;
+        const ParamInfo_t row = GetParamDef(instance, index);
         const int at = row.offset;
-        if (row.storage != kStoreProgram || j == 26 || at < 1 || at >= kV20ParamsSize) continue;
-        if (j == 27) {
+        if (row.storage != kStoreProgram || index == kParamPolyphonicOctave || at < 1 || at >= kV20ParamsSize)
+            continue;
+        if (index == kParamPolyphonicKeySel) {
             // "Polyphonic key sel." also switches the byte before it on when it is set.
             params[at - 1] = old[j] != 0 ? 1 : 0;
             if (old[j] != 0) params[at] = old[j];

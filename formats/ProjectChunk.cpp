@@ -5,6 +5,7 @@
 #include "model/GlobalState.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,9 +15,6 @@ namespace {
 constexpr uint32_t kMaxPartLength = kChunkCapacity - 1; // longest body a part may declare
 constexpr int kTempoElement = 4;                        // SystemSettings element of "Tempo"
 constexpr int kInstanceElement = 0;                     // SystemSettings element of "Instance"
-constexpr int kParamTempo = 704;
-constexpr int kParamNumMetaChains = 184;
-constexpr int kParamCurMetaChain = 185;
 
 bool IsPart(const ChunkTag& head, const char* tag) {
     return head.Is(tag) && head.length >= 1 && head.length <= kMaxPartLength;

@@ -11,6 +11,7 @@
 #include "model/InstanceOps.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,8 +24,6 @@ namespace {
 constexpr uint32_t kMaxPartLength = kChunkCapacity - kChunkHeadSize; // longest body a part may hold
 constexpr int kStatusTimedMs = 2000;
 constexpr int kStatusStays = -1;
-constexpr int kParamNumPrograms = 7;
-constexpr int kParamLoadedInstances = 721;
 constexpr int kMaxProgramsElement = 2; // SystemSettings element of "MaxPrograms"
 
 // The part that TransferBuffer holds as a walk of the project file hands it on.

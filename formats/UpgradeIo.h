@@ -5,6 +5,7 @@
 // zero) and appends the new form to the reset buffer; appends stop at the buffer's capacity.
 
 #include "formats/ChunkBuffer.h"
+#include "model/ParamNames.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,7 +32,7 @@ constexpr int32_t kRawNameAt = 537;
 constexpr int32_t kRawLanesAt = 89;
 // Old parameter byte j of "fpgp" and of the chunked "prgp" is parameter kOldParamBase + j; the
 // records of version 19 hold bytes 0 to 108.
-constexpr int kOldParamBase = 39;
+constexpr int kOldParamBase = kFirstProgramParam;
 constexpr int kV19ParamsSize = 109;
 // The six lane chunks of a program, "stp0" to "stp5" with 64 bytes each.
 constexpr int32_t kLaneChunksSize = 6 * (8 + 64);

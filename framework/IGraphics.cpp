@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kParamCount = 999; // parameters 0..998 can be bound to controls
-
 const std::vector<IControl*> kNoControls;
 
 // The paint pass's overlap test of a draw rectangle D with an update rectangle U.
@@ -80,7 +78,7 @@ Span SquareSpan(float centre, float radius, int limit) {
 // ---- construction and size
 
 IGraphics::IGraphics(IPlugBase* plugIn, int width, int height, PlatformWindow* window)
-    : plug(plugIn), window_(window), paramControls_(kParamCount), width_(std::max(width, 0)),
+    : plug(plugIn), window_(window), paramControls_(kBindableParamCount), width_(std::max(width, 0)),
       height_(std::max(height, 0)) {
     designWidth = int(float(width_) / scaleFactor);
     designHeight = int(float(height_) / scaleFactor);
@@ -110,7 +108,7 @@ int IGraphics::RegisterControl(IControl* control) {
     for (int64_t i = 0; binding.paramIdx >= 0 && i < binding.count; ++i) {
         const int64_t k = int64_t{binding.paramIdx} + i * binding.stride;
         // An index outside the table is not entered; the indices only move away from it.
-        if (k < 0 || k >= kParamCount) break;
+        if (k < 0 || k >= kBindableParamCount) break;
         std::vector<IControl*>& chain = paramControls_[size_t(k)];
         if (chain.empty() || chain.back() != control) chain.push_back(control);
         if (binding.stride == 0) break;
@@ -125,7 +123,7 @@ IControl* IGraphics::GetControl(int index) const {
 }
 
 const std::vector<IControl*>& IGraphics::ControlsForParam(int paramIdx) const {
-    if (paramIdx < 0 || paramIdx >= kParamCount) return kNoControls;
+    if (paramIdx < 0 || paramIdx >= kBindableParamCount) return kNoControls;
     return paramControls_[size_t(paramIdx)];
 }
 

@@ -16,6 +16,9 @@ class IPlugBase;
 class PlatformWindow;
 struct PopupMenu;
 
+// Parameters 0 to kBindableParamCount - 1 can be bound to controls.
+inline constexpr int kBindableParamCount = 999;
+
 class IGraphics {
   public:
     // The window may be absent (nothing is then shown); the graphics does not own it.

@@ -15,6 +15,7 @@
 #include "model/InstanceOps.h"
 #include "model/LinkHooks.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -91,7 +92,7 @@ const FreshModel& Fresh() {
         Automation_AddLearnedItem(Item(kAutoInCC, 7, kAutoOutCC, 20));
         Automation_AddLearnedItem(Item(kAutoInMChain, 3, kAutoOutBankProgram, 1));
         AutomationItem par = Item(kAutoInNRPN, 9, kAutoOutPar, 0);
-        SetItemParameter(par, 50);
+        SetItemParameter(par, kParamFixedKey);
         par.outMax = 20;
         Automation_AddLearnedItem(par);
         AutomationItem sysEx = Item(kAutoInCC, 1, kAutoOutSysEx, 0);

@@ -26,12 +26,6 @@
 
 namespace {
 
-constexpr int kParamArpState = 5;
-constexpr int kParamCurrentChain = 11;
-constexpr int kParamChainVariation = 13;
-constexpr int kParamPatternPage = 61;
-constexpr int kParamCurMetaChain = 185;
-constexpr int kParamOctaveNumbering = 953;
 constexpr int kSystemInstance = 0; // SystemSettings element of "Instance"
 constexpr int kSystemSoloMode = 3; // SystemSettings element of "SoloMode"
 constexpr uint8_t kSwapStepsCode = 10;
@@ -362,7 +356,7 @@ void LinkDispatcher::StateSnapshot(InstanceModel& /*instance*/, const Frame& fra
     }
     SetParamValue(*next, kParamCurMetaChain, next->currentProgram, Signed(p[1]), false);
     MetaChain_Apply(*next, 0);
-    SetParamValue(*next, kParamOctaveNumbering, next->currentProgram, p[21], false);
+    SetParamValue(*next, kParamOctNumbering, next->currentProgram, p[21], false);
     if (lane >= 0) next->bank.bytes[kBankSelectedLane] = static_cast<int8_t>(lane);
     next->selectedStep = static_cast<int8_t>(selected);
     SelectCurrentInstance(previous, kChangeRefresh);

@@ -14,9 +14,6 @@ static_assert(kLinkInstanceCount == kInstanceCount);
 
 namespace {
 
-// Rows above this one are the GUI settings the settings file keeps.
-constexpr int kLastNonGuiParam = 950;
-
 // The value command 4 carries: the stored value of the current program, as a byte.
 uint8_t ByteValue(const InstanceModel& instance, int index) {
     return static_cast<uint8_t>(GetParamValue(instance, index, instance.currentProgram, false));
@@ -45,7 +42,8 @@ void ParamSender::SendParamToUnit(int instance, int index) {
             pending.waiting = 1;
         }
     }
-    if (index > kLastNonGuiParam && writeSettings) writeSettings();
+    // The rows above "reserved" are the GUI settings the settings file keeps.
+    if (index > kParamReserved && writeSettings) writeSettings();
 }
 
 void ParamSender::FlushDeferred() {

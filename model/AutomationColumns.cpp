@@ -1,5 +1,7 @@
 #include "model/AutomationColumns.h"
 
+#include "model/ParamNames.h"
+
 #include <cstring>
 
 namespace {
@@ -55,7 +57,7 @@ constexpr ColumnRule kRules[] = {
     {0, 4, kInputNotMeta, kOutAny, false, "MSB", kItemInNumber, 0, 127},
     {0, 5, kInputNotMeta, kOutAny, false, "Max", kItemInMax, 0, 127},
     {0, 6, kInputAny, kOutAny, false, "OUT:", kItemOutType, -2, 10},
-    {0, 7, kInputAny, kOutPar, false, "PARAM", kItemParameter, 1, 582},
+    {0, 7, kInputAny, kOutPar, false, "PARAM", kItemParameter, kParamPatchVer + 1, kParamCtrlPolyPressure},
     {0, 7, kInputAny, kOutSent, false, "PORT", kItemOutPort, 0, 11},
     {0, 8, kInputAny, kOutSysEx, false, "Len", kItemOutChannel, 6, 16},
     {0, 8, kInputAny, kOutChannelled, false, "CH", kItemOutChannel, 0, 15},

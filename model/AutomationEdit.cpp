@@ -24,8 +24,6 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // 1. Helpers and messages
 
-constexpr int kGateParam = 41; // the parameter a new "PAR" item starts with
-
 // The instance an item's parameter lives in: its byte 12 when 0..7, else the current one.
 InstanceModel& ItemInstance(const AutomationItem& item) {
     InstanceModel* instance = GetInstance(item.outPort);
@@ -90,9 +88,10 @@ void Automation_SetItemType(int record, const AutomationItem& old, int row) {
     if (t == kAutoOutPar) {
         InstanceModel& current = CurrentInstance();
         item.outPort = current.instanceNumber;
-        SetItemParameter(item, kGateParam);
+        // A new "PAR" item starts with "Gate".
+        SetItemParameter(item, kParamGate);
         TakeParamRange(record, item);
-        item.current = static_cast<uint8_t>(ParamValueNow(current, kGateParam));
+        item.current = static_cast<uint8_t>(ParamValueNow(current, kParamGate));
         return;
     }
     if (t == kAutoOutNone) return;

@@ -8,12 +8,11 @@
 #include "model/HeldNotes.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
 #include "model/ParamTable.h"
 #include "model/ParamText.h"
 
 namespace {
-constexpr int kParamChainVariation = 13;
-constexpr int kConditionParamStride = 5; // condition k: input 680 + 5k, operator, three values
 
 enum ConditionOperator : int { kOpEqual, kOpNotEqual, kOpAtLeast, kOpAtMost, kOpInRange, kOpOutOfRange };
 
@@ -161,7 +160,7 @@ bool ChainCondition_TestText(const InstanceModel& instance, int variation, int c
     const ChainCondition* record = ConditionOf(instance, variation, condition);
     if (record) {
         const int8_t values[3] = {record->valueLo, record->valueMid, record->valueHi};
-        const int first = kFirstConditionParam + kConditionParamStride * condition + 2;
+        const int first = kParamCondValueLo1 + kConditionFields * condition;
         for (int f = 0; f < 3; ++f) {
             const ParamInfo_t row =
                 GetChainVarParamDef(instance, first + f, instance.playingChain, variation);
@@ -179,7 +178,7 @@ void ChainVar_ConditionText(const InstanceModel& instance, int chain, int variat
     if (size == 0) return;
     out[0] = '\0';
     if (chain < 0 || variation < 0 || condition < 0 || condition >= kConditionCount) return;
-    const int input = kFirstConditionParam + kConditionParamStride * condition;
+    const int input = kParamCondInput1 + kConditionFields * condition;
     std::string text;
     if (GetParamValue(instance, input, instance.currentProgram, false) == -1) {
         text = "- no condition -";

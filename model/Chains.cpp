@@ -11,12 +11,10 @@
 #include "model/LinkHooks.h"
 #include "model/OpsSupport.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
 #include "model/PlayState.h"
 
 namespace {
-constexpr int kFirstMetaChainParam = 174;
-constexpr int kLastMetaChainParam = 186;
-constexpr int kParamCurMetaChain = 185;
 constexpr int kChainSettingsSize = 12; // send settings, next chain and program sequence
 
 bool IsVariationNumber(int variation) {
@@ -207,7 +205,7 @@ void MetaChain_SetName(int metaChain, const char* text) {
 
 void RefreshMetaChainControls() {
     if (!Editor().IsOpen()) return;
-    for (int index = kFirstMetaChainParam; index <= kLastMetaChainParam; ++index)
+    for (int index = kParamMetaChainI1; index <= kParamRefLoopBeats; ++index)
         Editor().RefreshParamControls(index);
     Editor().RefreshMetaChainName();
 }

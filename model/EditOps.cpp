@@ -22,7 +22,6 @@ constexpr int kLastChain = kChainCount - 1;
 constexpr int kLastVariation = kVariationCount - 1;
 constexpr int kLastMetaChain = kMetaChainCount - 1;
 constexpr int kStepsPerPage = 16;
-constexpr int kDrumLaneList = 5;
 constexpr int kMaxNameForSuffix = 44;
 
 bool IsVariationOrChain(int variation) {
@@ -344,7 +343,7 @@ void DrumNotes_CopyCmd(int program, int instance, int drumLane, bool allLanes) {
         ShowTimedStatus("Copying drum notes from %sP%03d ...", prefix.c_str(), program + 1);
     else
         ShowTimedStatus("Copying drum notes from %sP%03d / %s ...", prefix.c_str(), program + 1,
-                        ValueListText(kDrumLaneList, drumLane));
+                        ValueListText(kListDrumLaneName, drumLane));
 }
 
 // ----- meta-chains -----

@@ -9,11 +9,11 @@
 #include "model/GlobalState.h"
 #include "model/OpsSupport.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
 #include "model/PlayState.h"
 #include "model/ProgramOps.h"
 
 namespace {
-constexpr int kParamDrumLaneSelected = 86;
 constexpr int kSystemInstance = 0; // SystemSettings element of "Instance"
 constexpr int kSystemSoloMode = 3; // SystemSettings element of "SoloMode"
 

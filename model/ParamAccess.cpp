@@ -35,6 +35,13 @@ bool IsOneStringBitLane(const InstanceModel& instance, int index) {
     return instance.opMode == 4 && IsLaneParam(index) && LaneOfParam(index) == 0;
 }
 
+// The rows kept in a chain, its variation or its conditions (21..24, 31..38, 680..689).
+bool IsChainRow(int index) {
+    return (index >= kParamSendPatchNum && index <= kParamNextChain) ||
+           (index >= kParamChainProg1 && index <= kParamChainProg8) ||
+           (index >= kFirstConditionParam && index <= kLastConditionParam);
+}
+
 // The byte type of an instance record, const when the record is.
 template <class Model>
 using ByteOf = std::conditional_t<std::is_const_v<Model>, const int8_t, int8_t>;
@@ -47,30 +54,31 @@ ByteOf<Model>* ChainByte(Model& instance, int index) {
     auto* variation = instance.VariationInEffectRecord();
     if (index >= kFirstConditionParam && index <= kLastConditionParam) {
         if (!variation) return nullptr;
-        auto& c = variation->conditions[(index - kFirstConditionParam) / 5];
-        ByteOf<Model>* fields[5] = {&c.input, &c.op, &c.valueLo, &c.valueMid, &c.valueHi};
-        return fields[(index - kFirstConditionParam) % 5];
+        auto& c = variation->conditions[(index - kFirstConditionParam) / kConditionFields];
+        ByteOf<Model>* fields[kConditionFields] = {&c.input, &c.op, &c.valueLo, &c.valueMid, &c.valueHi};
+        return fields[(index - kFirstConditionParam) % kConditionFields];
     }
     if (!chain) return nullptr;
-    if (index >= 21 && index <= 23) {
+    if (index >= kParamSendPatchNum && index <= kParamSendVolume) {
         ByteOf<Model>* fields[3] = {&chain->sendPatchNum, &chain->sendBankNum, &chain->sendVolume};
-        return fields[index - 21];
+        return fields[index - kParamSendPatchNum];
     }
-    if (index == 24) return variation ? &variation->nextChain : &chain->nextChain;
-    if (index >= 31 && index <= 38)
-        return variation ? &variation->programs[index - 31] : &chain->programs[index - 31];
+    if (index == kParamNextChain) return variation ? &variation->nextChain : &chain->nextChain;
+    if (index >= kParamChainProg1 && index <= kParamChainProg8)
+        return variation ? &variation->programs[index - kParamChainProg1]
+                         : &chain->programs[index - kParamChainProg1];
     return nullptr;
 }
 
 // The byte of a row with byte storage in 0..171 or a lane step, or nullptr.
 template <class Model>
 ByteOf<Model>* RecordByte(Model& instance, const ParamInfo_t& row, int index, int program) {
-    if (index >= 0 && index <= 20) return &instance.bank.bytes[index];
+    if (index >= 0 && index <= kParamMidiThruMode) return &instance.bank.bytes[index];
     if (IsLaneParam(index)) {
         if (!ValidProgram(program)) return nullptr;
         return &instance.lanes[program].lane[LaneOfParam(index)][StepOfParam(index)];
     }
-    if (index < 39 || index > 171) return nullptr;
+    if (index < kFirstProgramParam || index > kLastProgramParam) return nullptr;
     const int offset = row.offset;
     switch (row.storage) {
     case kStoreInstance:
@@ -88,12 +96,12 @@ ByteOf<Model>* RecordByte(Model& instance, const ParamInfo_t& row, int index, in
 // The meta-chain table byte of 174..181 and 184..186, or nullptr (no current meta-chain).
 int8_t* MetaByte(int index) {
     MetaChainTable& meta = MetaChains();
-    if (index == 184) return &meta.count;
-    if (index == 185) return &meta.current;
-    if (index == 186) return &meta.refLoopBeats;
-    if (index < 174 || index > 181) return nullptr;
+    if (index == kParamNumMetaChains) return &meta.count;
+    if (index == kParamCurMetaChain) return &meta.current;
+    if (index == kParamRefLoopBeats) return &meta.refLoopBeats;
+    if (index < kParamMetaChainI1 || index > kParamMetaChainI8) return nullptr;
     if (meta.current < 0 || meta.current >= kMetaChainCount) return nullptr;
-    return &meta.entries[meta.current][index - 174];
+    return &meta.entries[meta.current][index - kParamMetaChainI1];
 }
 
 // The 32-bit word of a system or unit setting, or nullptr.
@@ -148,12 +156,11 @@ int32_t GetParamValue(const InstanceModel& instance, int index, int program, boo
     if (index < 0 || index >= kParamCount) return 0;
     const ParamInfo_t row = GetParamDef(instance, index);
     if (row.kind == kKindNone || (row.min == 0 && row.max == 0)) return 0;
-    if ((index >= 21 && index <= 24) || (index >= 31 && index <= 38) ||
-        (index >= kFirstConditionParam && index <= kLastConditionParam)) {
+    if (IsChainRow(index)) {
         const int8_t* place = ChainByte(instance, index);
         return place ? *place : row.def;
     }
-    if (index <= 171 || IsLaneParam(index)) {
+    if (index <= kLastProgramParam || IsLaneParam(index)) {
         const int8_t* place = RecordByte(instance, row, index, program);
         if (!place) return 0;
         if (!IsLaneParam(index)) return *place;
@@ -163,10 +170,10 @@ int32_t GetParamValue(const InstanceModel& instance, int index, int program, boo
             return DecodeBits(row, bits, IsOneStringBitLane(instance, index));
         return *place;
     }
-    if (index >= 174 && index <= 186) {
+    if (index >= kParamMetaChainI1 && index <= kParamRefLoopBeats) {
         const int8_t* place = MetaByte(index);
         if (place) return *place;
-        return index <= 181 ? -1 : 0;
+        return index <= kParamMetaChainI8 ? -1 : 0;
     }
     if (const uint32_t* word = SettingWord(index))
         return IsFloatKind(row.kind) ? RoundSetting(WordAsFloat(*word)) : WordAsInt(*word);
@@ -180,7 +187,7 @@ int32_t GetParamValue(int instance, int index, int program, bool decode) {
 }
 
 bool SetParamValue(InstanceModel& instance, int index, int program, int32_t value, bool encode) {
-    if (index <= 0 || index >= kParamCount || index == 39) return false;
+    if (index <= 0 || index >= kParamCount || index == kParamPatchVerProg) return false;
     const ParamInfo_t row = GetParamDef(instance, index);
     if (IsEmptyRow(row)) return false;
 
@@ -206,28 +213,27 @@ bool SetParamValue(InstanceModel& instance, int index, int program, int32_t valu
         value = Clamp(value, row.min, row.max);
     }
 
-    if (index <= 20) {
-        if (index == 13 && instance.ChainInEffect() < 0 && value != -1) return false;
+    if (index <= kParamMidiThruMode) {
+        if (index == kParamChainVariation && instance.ChainInEffect() < 0 && value != -1) return false;
         return StoreByte(&instance.bank.bytes[index], value);
     }
-    if ((index >= 21 && index <= 24) || (index >= 31 && index <= 38) ||
-        (index >= kFirstConditionParam && index <= kLastConditionParam)) {
+    if (IsChainRow(index)) {
         int8_t* place = ChainByte(instance, index);
         if (!place) return false;
-        if (index >= 31 && index <= 38 && value > instance.ProgramCount() - 1)
+        if (index >= kParamChainProg1 && index <= kParamChainProg8 && value > instance.ProgramCount() - 1)
             value = instance.ProgramCount() - 1;
         return StoreByte(place, value);
     }
-    if (index <= 171 || IsLaneParam(index)) {
+    if (index <= kLastProgramParam || IsLaneParam(index)) {
         int8_t* place = RecordByte(instance, row, index, program);
         if (!place) return false;
         if (row.kind == kKindStepByte) value = (*place & ~7) | (value & 7);
         return StoreByte(place, value);
     }
-    if (index >= 174 && index <= 186) {
+    if (index >= kParamMetaChainI1 && index <= kParamRefLoopBeats) {
         int8_t* place = MetaByte(index);
         if (!place) return false;
-        if (index <= 181) {
+        if (index <= kParamMetaChainI8) {
             const int lowest = -1 - instance.ProgramCount();
             if (value < lowest) value = lowest;
             if (value > instance.ChainCount() - 1) value = instance.ChainCount() - 1;
@@ -237,13 +243,13 @@ bool SetParamValue(InstanceModel& instance, int index, int program, int32_t valu
     }
     if (uint32_t* word = SettingWord(index)) {
         *word = IsFloatKind(row.kind) ? FloatAsWord(static_cast<float>(value)) : IntAsWord(value);
-        if (index == 843) GuiSettingsBlock().octaveNumbering = value;
+        if (index == kParamUnitOctaveNumbering) GuiSettingsBlock().octaveNumbering = value;
         return true;
     }
     if (int32_t* gui = GuiSettingsBlock().Element(index - kFirstGuiParam)) {
         *gui = value;
-        if (index != 953) return false;
-        UnitSettingsBlock().element[843 - kFirstUnitParam] = IntAsWord(value);
+        if (index != kParamOctNumbering) return false;
+        UnitSettingsBlock().element[kParamUnitOctaveNumbering - kFirstUnitParam] = IntAsWord(value);
         return true;
     }
     return false;

@@ -27,23 +27,8 @@
 #include "model/ProgramOps.h"
 
 namespace {
-constexpr int kParamSelectedLane = 9;
-constexpr int kParamCurrentChain = 11;
-constexpr int kParamChainVariation = 13;
-constexpr int kParamChainProg1 = 31;
-constexpr int kParamFirstMetaEntry = 174;
-constexpr int kParamLastMetaEntry = 181;
-constexpr int kParamDrumLaneSelected = 86;
-constexpr int kParamFirstFixedKey = 86;
-constexpr int kParamLastFixedKey = 90;
-constexpr int kParamChuckStrumValue = 90;
-constexpr int kParamFirstDrumLaneBlock = 94;
-constexpr int kParamLastDrumLaneBlock = 191;
-constexpr int kParamDrumActive = 99;
-constexpr int kParamPalmMuteNote = 87;
-constexpr int kDrumBlockStride = 13;
-constexpr int kDrumNoteCount = 5;
-constexpr int kLastSystemRefreshed = 722;
+constexpr int kDrumNoteCount = kDrumNote5 - kDrumNote1 + 1;
+constexpr int kLastSystemRefreshed = kLastSystemParam;
 constexpr int kGateLane = 4;
 constexpr int kKeySelectLane = 2;
 
@@ -67,8 +52,7 @@ void RefreshStepLanesIfSelected(const InstanceModel& instance, int lane) {
 }
 
 void RefreshDrumActiveControls() {
-    for (int lane = 0; lane < kLaneCount; ++lane)
-        Editor().RefreshParamControls(kParamDrumActive + kDrumBlockStride * lane);
+    for (int lane = 0; lane < kLaneCount; ++lane) Editor().RefreshParamControls(DrumParam(lane, kDrumActive));
 }
 
 void SendChainSelection(const InstanceModel& instance, int flags) {
@@ -129,9 +113,9 @@ void ApplyOperationModeChange(InstanceModel& instance, int, int mode, int flags)
     if (fixedKeysOnly) {
         if (mode == 2)
             for (ProgramParams& program : instance.programs)
-                for (int key = kParamFirstFixedKey; key <= kParamLastFixedKey; ++key)
-                    program.bytes[kProgFixedInputKey + key - kParamFirstFixedKey] =
-                        AsByte(GetParamDef(instance, key).def);
+                for (int key = 0; key < kFixedInputKeyCount; ++key)
+                    program.bytes[kProgFixedInputKey + key] =
+                        AsByte(GetParamDef(instance, FixedInputKeyParam(key)).def);
         if ((flags & kChangeRefresh) && current) {
             Editor().RefreshLaneView();
             Editor().RefreshProgramHeader(true);
@@ -238,8 +222,7 @@ void ApplyGateLaneMode(InstanceModel& instance, int, int mode, int) {
     if (instance.opMode == 3 || instance.opMode == 4 || mode < 0 || mode > 2) return;
     const int fill = mode == 2 ? 100 : 0;
     for (int step = 0; step < kStepCount; ++step)
-        SetParamValue(instance, kFirstLaneParam + kStepCount * kGateLane + step, instance.currentProgram,
-                      fill, true);
+        SetParamValue(instance, LaneParam(kGateLane, step), instance.currentProgram, fill, true);
     if (!IsCurrentInstance(instance)) return;
     Editor().RefreshStepLanes();
     if (Editor().IsOpen()) Editor().RepaintLane(kGateLane);
@@ -266,9 +249,9 @@ void ApplyAllNotesOff(InstanceModel& instance, int, int value, int) {
 
 void ApplyChuckStrumMode(InstanceModel& instance, int, int, int flags) {
     if (instance.opMode != 4 || !(flags & kChangeRefresh)) return;
-    SetParamValue(instance, kParamChuckStrumValue, instance.currentProgram,
-                  GetParamDef(instance, kParamChuckStrumValue).def, true);
-    if (Editor().IsOpen()) Editor().RefreshParamControls(kParamChuckStrumValue);
+    const int chuckValue = GuitarParam(kGuitarChuckStrumValue);
+    SetParamValue(instance, chuckValue, instance.currentProgram, GetParamDef(instance, chuckValue).def, true);
+    if (Editor().IsOpen()) Editor().RefreshParamControls(chuckValue);
 }
 
 void ApplyDrumSoloOrOneString(InstanceModel& instance, int, int value, int) {
@@ -308,8 +291,8 @@ void ApplyInstance(InstanceModel& instance, int, int, int flags) {
 void ApplyMaxPrograms(InstanceModel&, int, int maxPrograms, int) {
     for (int i = 0; i < kInstanceCount; ++i) {
         InstanceModel& each = *GetInstance(i);
-        SetParamValue(each, 7, each.currentProgram, maxPrograms - 8, false);
-        if (maxPrograms < kProgramCount) ApplyParamChange(each, 7, 0);
+        SetParamValue(each, kParamNumPrograms, each.currentProgram, maxPrograms - 8, false);
+        if (maxPrograms < kProgramCount) ApplyParamChange(each, kParamNumPrograms, 0);
     }
 }
 
@@ -338,40 +321,41 @@ struct ChangeCase {
     ChangeCaseFn apply; // the side effect
 };
 
-// "Restart On" (56) only re-evaluates the engine's restart flag, which is not kept here.
+// "Restart On" only re-evaluates the engine's restart flag, which is not kept here. "Drum lane solo"
+// is "OneString poly" in mode 4.
 const ChangeCase kChangeCases[] = {
-    {5, 5, ApplyArpState},
-    {6, 6, ApplyOperationModeChange},
-    {7, 7, ApplyProgramCount},
-    {8, 8, ApplyCurrentProgram},
-    {9, 9, ApplySelectedLane},
-    {10, 10, ApplyChainCount},
-    {11, 11, ApplyCurrentChain},
-    {13, 13, ApplyVariationSwitch},
-    {14, 14, ApplySemitoneRange},
-    {16, 16, ApplyOutOfRangeKeys},
-    {31, 38, ApplySequenceProgram},
-    {40, 40, ApplySteps},
-    {43, 43, ApplyLatch},
-    {49, 49, ApplyOrderAlgorithm},
-    {61, 61, ApplyPatternPage},
-    {62, 62, ApplyPatternShift},
-    {65, 66, ApplyPolyphony},
-    {69, 69, ApplyGateLaneMode},
-    {82, 82, ApplyAllNotesOff},
-    {86, 86, ApplySelectedLane},
-    {89, 89, ApplyChuckStrumMode},
-    {91, 91, ApplyDrumSoloOrOneString},
-    {185, 185, ApplyCurrentMetaChain},
-    {680, 680, ApplyConditionInput},
-    {681, 681, ApplyConditionOperator},
-    {685, 685, ApplyConditionInput},
-    {686, 686, ApplyConditionOperator},
-    {700, 700, ApplyInstance},
-    {702, 702, ApplyMaxPrograms},
-    {703, 703, ApplySoloMode},
-    {951, 951, ApplySkin},
-    {952, 952, ApplyGuiScale},
+    {kParamArpState, kParamArpState, ApplyArpState},
+    {kParamOperationMode, kParamOperationMode, ApplyOperationModeChange},
+    {kParamNumPrograms, kParamNumPrograms, ApplyProgramCount},
+    {kParamCurrentProgram, kParamCurrentProgram, ApplyCurrentProgram},
+    {kParamSelectedLane, kParamSelectedLane, ApplySelectedLane},
+    {kParamNumChains, kParamNumChains, ApplyChainCount},
+    {kParamCurrentChain, kParamCurrentChain, ApplyCurrentChain},
+    {kParamChainVariation, kParamChainVariation, ApplyVariationSwitch},
+    {kParamSemitoneRange, kParamSemitoneRange, ApplySemitoneRange},
+    {kParamOutOfRangeKeys, kParamOutOfRangeKeys, ApplyOutOfRangeKeys},
+    {kParamChainProg1, kParamChainProg8, ApplySequenceProgram},
+    {kParamSteps, kParamSteps, ApplySteps},
+    {kParamLatch, kParamLatch, ApplyLatch},
+    {kParamOrderAlgorithm, kParamOrderAlgorithm, ApplyOrderAlgorithm},
+    {kParamPatternPage, kParamPatternPage, ApplyPatternPage},
+    {kParamPatternShift, kParamPatternShift, ApplyPatternShift},
+    {kParamPolyphonicOctave, kParamPolyphonicKeySel, ApplyPolyphony},
+    {kParamGateLaneMode, kParamGateLaneMode, ApplyGateLaneMode},
+    {kParamSendAllNotesOff, kParamSendAllNotesOff, ApplyAllNotesOff},
+    {kParamDrumLaneSelected, kParamDrumLaneSelected, ApplySelectedLane},
+    {GuitarParam(kGuitarChuckStrumMode), GuitarParam(kGuitarChuckStrumMode), ApplyChuckStrumMode},
+    {kParamDrumLaneSolo, kParamDrumLaneSolo, ApplyDrumSoloOrOneString},
+    {kParamCurMetaChain, kParamCurMetaChain, ApplyCurrentMetaChain},
+    {kParamCondInput1, kParamCondInput1, ApplyConditionInput},
+    {kParamCondOperator1, kParamCondOperator1, ApplyConditionOperator},
+    {kParamCondInput2, kParamCondInput2, ApplyConditionInput},
+    {kParamCondOperator2, kParamCondOperator2, ApplyConditionOperator},
+    {kParamInstance, kParamInstance, ApplyInstance},
+    {kParamMaxPrograms, kParamMaxPrograms, ApplyMaxPrograms},
+    {kParamSoloMode, kParamSoloMode, ApplySoloMode},
+    {kParamGuiSkin, kParamGuiSkin, ApplySkin},
+    {kParamGuiScale, kParamGuiScale, ApplyGuiScale},
 };
 
 void ApplyCase(InstanceModel& instance, int index, int value, int flags) {
@@ -387,12 +371,12 @@ void ApplyCase(InstanceModel& instance, int index, int value, int flags) {
 // as a preview in the held-note list.
 void PreviewNote(InstanceModel& instance, int index, int value) {
     if (instance.transportRunning) return;
-    if (instance.opMode == 3 && index >= kParamFirstDrumLaneBlock && index <= kParamLastDrumLaneBlock) {
+    if (instance.opMode == 3 && index >= kFirstDrumLaneParam && index < kFirstLaneParam) {
         const int lane = instance.Bank(kBankDrumLaneSelected);
-        const int first = kParamFirstDrumLaneBlock + kDrumBlockStride * lane;
+        const int first = DrumParam(lane, kDrumNote1);
         if (IsLaneNumber(lane) && index >= first && index < first + kDrumNoteCount && value >= 6)
             HeldNotes_Insert(instance, MakePreviewNote(value - 6, 64, instance.Bank(kBankMidiOutChannel)));
-    } else if (instance.opMode == 4 && index == kParamPalmMuteNote && value >= 1) {
+    } else if (instance.opMode == 4 && index == GuitarParam(kGuitarPalmMuteNote) && value >= 1) {
         const int channel = instance.Bank(kBankPalmMuteChannel);
         HeldNotes_Insert(
             instance,
@@ -409,11 +393,12 @@ void ApplyParamChange(InstanceModel& instance, int index, int flags) {
     if (flags & kChangeSend) Link().SendParamToUnit(instance.instanceNumber, index);
     if (flags & kChangeInfo) Editor().ShowParamInfo(instance.instanceNumber, index);
     if (index < kFirstSystemParam) {
-        if (instance.opMode == 2 && index >= kParamFirstFixedKey && index <= kParamLastFixedKey)
+        if (instance.opMode == 2 && index >= FixedInputKeyParam(0) &&
+            index < FixedInputKeyParam(kFixedInputKeyCount))
             instance.keysChanged = 1;
         ApplyCase(instance, index, value, flags);
-        if (index >= kParamFirstMetaEntry && index <= kParamLastMetaEntry && value != -1) {
-            InstanceModel& entryInstance = *GetInstance(index - kParamFirstMetaEntry);
+        if (index >= kParamMetaChainI1 && index <= kParamMetaChainI8 && value != -1) {
+            InstanceModel& entryInstance = *GetInstance(index - kParamMetaChainI1);
             MetaChain_SwitchInstance(entryInstance, value, flags);
             SendChainSelection(entryInstance, flags);
         }

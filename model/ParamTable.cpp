@@ -613,14 +613,16 @@ const ParamInfo_t& ConditionValueRow(int input) {
 ParamInfo_t ProgramRowByMode(const InstanceModel& instance, int index) {
     const Tables& t = TheTables();
     switch (instance.opMode) {
-    case 1: return index <= 84 ? t.statics[static_cast<size_t>(index)] : kEmptyRow;
+    case 1: return index <= kParamClockOffset ? t.statics[static_cast<size_t>(index)] : kEmptyRow;
     case 2:
-        if (index <= 85) return t.statics[static_cast<size_t>(index)];
-        return index <= 90 ? t.fixedKeys[index - 86] : kEmptyRow;
+        if (index < kFirstModeParam) return t.statics[static_cast<size_t>(index)];
+        return index < FixedInputKeyParam(kFixedInputKeyCount) ? t.fixedKeys[index - kFirstModeParam]
+                                                               : kEmptyRow;
     case 3: return t.statics[static_cast<size_t>(index)];
     case 4:
-        if (index <= 85) return t.statics[static_cast<size_t>(index)];
-        return index <= 100 ? t.guitar[index - 86] : kEmptyRow;
+        if (index < kFirstModeParam) return t.statics[static_cast<size_t>(index)];
+        return index <= GuitarParam(kGuitarVeloAmpBaseVelocity) ? t.guitar[index - kFirstModeParam]
+                                                                : kEmptyRow;
     default: return kEmptyRow;
     }
 }
@@ -646,8 +648,8 @@ ParamInfo_t LaneRow(const InstanceModel& instance, int index) {
 }
 
 ParamInfo_t ConditionRow(const InstanceModel& instance, int index) {
-    const int k = (index - kFirstConditionParam) / 5;
-    const int field = (index - kFirstConditionParam) % 5;
+    const int k = (index - kFirstConditionParam) / kConditionFields;
+    const int field = (index - kFirstConditionParam) % kConditionFields;
     const ChainVariation* variation = instance.VariationInEffectRecord();
     if (field >= 2) return ConditionValueRow(ConditionInput(variation, k));
     ParamInfo_t row = GetParamDefStatic(index);
@@ -662,23 +664,23 @@ ParamInfo_t ConditionRow(const InstanceModel& instance, int index) {
 ParamInfo_t GetParamDef(const InstanceModel& instance, int index) {
     if (index < 0 || index >= kParamCount) return kEmptyRow;
     const Tables& t = TheTables();
-    if (index == 11) {
-        ParamInfo_t row = t.statics[11];
+    if (index == kParamCurrentChain) {
+        ParamInfo_t row = t.statics[kParamCurrentChain];
         row.max = CountToMax(instance.bank.bytes[kBankNumChains], kChainCount);
         return row;
     }
-    if (index == 61) {
-        ParamInfo_t row = t.statics[958];
+    if (index == kParamPatternPage) {
+        ParamInfo_t row = t.statics[kParamPageSelected];
         row.max = CountToMax(instance.pageCount, 4);
         return row;
     }
-    if (instance.opMode == 4 && index == 90) {
+    if (instance.opMode == 4 && index == GuitarParam(kGuitarChuckStrumValue)) {
         const int mode = instance.bank.bytes[kBankChuckStrumMode];
         return t.chuck[mode >= 0 && mode < kChuckRowCount ? mode : 0];
     }
-    if (index < 39) return t.statics[static_cast<size_t>(index)];
-    if (index <= 171) return ProgramRowByMode(instance, index);
-    if (index == 185) {
+    if (index < kFirstProgramParam) return t.statics[static_cast<size_t>(index)];
+    if (index <= kLastProgramParam) return ProgramRowByMode(instance, index);
+    if (index == kParamCurMetaChain) {
         ParamInfo_t row = t.currentMetaChain;
         row.max = CountToMax(MetaChains().count, kMetaChainCount);
         return row;
@@ -700,11 +702,11 @@ ParamInfo_t GetParamDef(int instance, int index) {
 
 ParamInfo_t GetChainVarParamDef(const InstanceModel& instance, int index, int chain, int variation) {
     const bool valueField = index >= kFirstConditionParam && index <= kLastConditionParam &&
-                            (index - kFirstConditionParam) % 5 >= 2;
+                            (index - kFirstConditionParam) % kConditionFields >= 2;
     if (!valueField) return GetParamDef(instance, index);
     if (chain < 0 || chain >= kChainCount || variation < 0 || variation >= kVariationCount)
         return GetParamDefStatic(index);
-    const int k = (index - kFirstConditionParam) / 5;
+    const int k = (index - kFirstConditionParam) / kConditionFields;
     const int input = instance.chains[chain].variations[variation].conditions[k].input;
     return input + 1 >= 0 ? ConditionValueRow(input) : GetParamDefStatic(index);
 }

@@ -5,18 +5,7 @@
 
 #include "model/InstanceModel.h"
 #include "model/ParamInfo.h"
-
-constexpr int kParamCount = 959; // indices 0..958
-constexpr int kFirstLaneParam = 192;
-constexpr int kLastLaneParam = 575;
-constexpr int kFirstConditionParam = 680;
-constexpr int kLastConditionParam = 689;
-constexpr int kFirstSystemParam = 700;
-constexpr int kLastSystemParam = 722;
-constexpr int kFirstUnitParam = 800;
-constexpr int kLastUnitParam = 850;
-constexpr int kFirstGuiParam = 951;
-constexpr int kLastGuiParam = 957;
+#include "model/ParamNames.h"
 
 inline bool IsLaneParam(int index) {
     return index >= kFirstLaneParam && index <= kLastLaneParam;

@@ -117,12 +117,14 @@ std::string NumberText(const InstanceModel& instance, int index, const ParamInfo
         IsLaneParam(index) && LaneOfParam(index) == 4 && (instance.opMode == 1 || instance.opMode == 2);
     const int gateLaneMode = instance.CurProgramParams().bytes[kProgGateLaneMode];
     if (IsLaneParam(index) && e == 0) return "-";
-    if (index >= 174 && index <= 181) {
+    if (index >= kParamMetaChainI1 && index <= kParamMetaChainI8) {
         if (e == -1) return "-";
         return e >= 0 ? "C" + Int(e + 1) : "P" + Int(-e - 1);
     }
-    if (row.valueList == 17 || index == 8 || index == 581) return Int(e + 1);
-    if (index == 11 && e < -1) return "---";
+    if (row.valueList == kListDashThenNumbers || index == kParamCurrentProgram ||
+        index == kParamCtrlProgramChange)
+        return Int(e + 1);
+    if (index == kParamCurrentChain && e < -1) return "---";
     if (row.kind == kKindFactor) {
         const int byte = static_cast<int8_t>(e);
         return Fixed(byte <= 64 ? byte / 64.0 : byte / 63.5, 2);
@@ -150,7 +152,8 @@ std::string ValueText(const InstanceModel& instance, int index, int v, bool with
     }
     if (text.empty()) text = NumberText(instance, index, row, v + row.min);
     if (withUnit && row.unit[0]) text += std::string(" ") + row.unit;
-    if (instance.opMode == 4 && index == 90 && instance.bank.bytes[kBankChuckStrumMode] == 3)
+    if (instance.opMode == 4 && index == GuitarParam(kGuitarChuckStrumValue) &&
+        instance.bank.bytes[kBankChuckStrumMode] == 3)
         text = (v < 64 ? "<= " : ">= ") + text;
     return text;
 }
@@ -271,16 +274,17 @@ void ParamValueToTextUnit(const InstanceModel& instance, int index, char* out, s
 // 3. Control texts and names
 
 void ParamControlText(const InstanceModel& instance, int index, char* out, size_t size) {
-    if (index == 11 && instance.playingChain != instance.bank.bytes[kBankCurrentChain]) {
+    if (index == kParamCurrentChain && instance.playingChain != instance.bank.bytes[kBankCurrentChain]) {
         CopyOut(out, size,
-                ValueText(instance, 11, instance.playingChain + 1, false, false) + " > " +
-                    TextWithUnit(instance, 11));
+                ValueText(instance, kParamCurrentChain, instance.playingChain + 1, false, false) + " > " +
+                    TextWithUnit(instance, kParamCurrentChain));
         return;
     }
-    if (index == 13 && instance.VariationInEffect() != instance.bank.bytes[kBankChainVariation]) {
+    if (index == kParamChainVariation &&
+        instance.VariationInEffect() != instance.bank.bytes[kBankChainVariation]) {
         CopyOut(out, size,
-                ValueText(instance, 13, instance.VariationInEffect() + 1, false, false) + " > " +
-                    TextWithUnit(instance, 13));
+                ValueText(instance, kParamChainVariation, instance.VariationInEffect() + 1, false, false) +
+                    " > " + TextWithUnit(instance, kParamChainVariation));
         return;
     }
     if (IsLaneParam(index)) {

@@ -10,13 +10,12 @@
 #include "model/OpsSupport.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
 #include "model/ProgramOps.h"
 
 namespace {
 constexpr int kStepsPerPage = 16;
 constexpr int kLinkCmdStepSelect = 8;
-constexpr int kParamPatternPage = 61;
-constexpr int kParamChainProg1 = 31;
 
 // Pages of a program of `steps` steps: (steps - 1) / 16 + 1, division toward zero.
 int PageCountFor(int steps) {
@@ -244,7 +243,7 @@ void UpdatePlayTiming(InstanceModel& instance) {
     PositionBlock& position = instance.position;
     const ProgramParams& program = instance.CurProgramParams();
     const double sync = SyncBeats(program.bytes[kProgSync]);
-    const double tempo = GetSettingFloat(704);
+    const double tempo = GetSettingFloat(kParamTempo);
     const double samplesPerBeat = tempo > 0 ? Editor().SampleRate() / tempo * 60.0 : 0.0;
     position.syncLength = static_cast<float>(sync);
     position.stepsPerBeat = static_cast<float>(1.0 / sync);

@@ -14,25 +14,17 @@
 #include "model/OpsSupport.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
 #include "model/ParamTable.h"
 #include "model/PlayState.h"
 
 namespace {
-constexpr int kLastInitializedIndex = 582;
-constexpr int kParamOperationMode = 6;
-constexpr int kParamDrumLaneSelected = 86;
-constexpr int kParamDrumLaneSolo = 91;
-constexpr int kParamPatternShift = 62;
+constexpr int kLastInitializedIndex = kParamCtrlPolyPressure;
 constexpr int kKeySelectLane = 2;
 constexpr int kOctaveLane = 1;
 constexpr int kStrumStepTypeLane = 3;
-constexpr int kDrumNoteCount = 5;
-constexpr int kDrumLaneList = 5;
+constexpr int kDrumNoteCount = kDrumNote5 - kDrumNote1 + 1;
 constexpr int8_t kDrumVelocity64 = static_cast<int8_t>(0x80); // velocity bits 16: velocity 64
-
-int LaneParam(int lane, int step) {
-    return kFirstLaneParam + lane * kStepCount + step;
-}
 
 // Whether Program_Initialize of this type resets the row of `index`.
 bool ResetsRow(int index, const ParamInfo_t& row, int type) {
@@ -158,8 +150,8 @@ void DrumNotes_Copy(InstanceModel& instance, int destinationProgram, int destina
         if (!IsLaneNumber(selected)) return;
         std::memmove(DrumNotes(to, selected), DrumNotes(from, lane), kDrumNoteCount);
         ShowTimedStatus("Drum notes copy %sP%03d/%s -> %sP%03d/%s", sourcePrefix.c_str(), clip.program + 1,
-                        ValueListText(kDrumLaneList, lane), prefix.c_str(), destinationProgram + 1,
-                        ValueListText(kDrumLaneList, destinationLane));
+                        ValueListText(kListDrumLaneName, lane), prefix.c_str(), destinationProgram + 1,
+                        ValueListText(kListDrumLaneName, destinationLane));
     }
     ApplyParamChange(instance, kParamDrumLaneSelected, kChangeRefresh);
 }
@@ -250,8 +242,8 @@ void Program_FlipKeys(InstanceModel& instance, int program) {
 }
 
 void CollapseBitLane(InstanceModel& instance, int index) {
-    if (index != 65 && index != 66) return;
-    const int lane = index == 65 ? kOctaveLane : kKeySelectLane;
+    if (index != kParamPolyphonicOctave && index != kParamPolyphonicKeySel) return;
+    const int lane = index == kParamPolyphonicOctave ? kOctaveLane : kKeySelectLane;
     if (GetParamValue(instance, index, instance.currentProgram, false) == 0) {
         for (int step = 0; step < kStepCount; ++step) {
             const int param = LaneParam(lane, step);

@@ -10,7 +10,7 @@
 #include "model/ProgramOps.h"
 
 namespace {
-constexpr int kKeySelectBase = 320;
+constexpr int kKeySelectBase = LaneParam(2, 0);
 constexpr int kMaxBitShift = 8;
 
 // The instance and lane of a lane command; nullptr when any number is out of range.

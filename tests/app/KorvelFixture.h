@@ -2,9 +2,9 @@
 // A main object built fresh for each test on a fake clock, its link sending to a simulated
 // unit, with an editor side that records what the main object asks of the controls.
 
-#include "app/EditorView.h"
 #include "app/Korvel.h"
 #include "controls/GuiScaleState.h"
+#include "editor/EditorView.h"
 #include "framework/IGraphics.h"
 #include "link/UnitLink.h"
 #include "model/GlobalState.h"

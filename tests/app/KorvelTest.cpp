@@ -82,9 +82,9 @@ TEST_F(KorvelTest, ConstructionGivesTheStartStateOverWhatAnEarlierRunLeft) {
     EXPECT_EQ(std::memcmp(first.programs, factory->programs, sizeof first.programs), 0);
     EXPECT_EQ(std::memcmp(first.chains, factory->chains, sizeof first.chains), 0);
     EXPECT_EQ(std::memcmp(first.programNames, factory->programNames, sizeof first.programNames), 0);
-    EXPECT_EQ(Param(0, 2), 0);
-    EXPECT_EQ(Param(0, 5), 1); // ARP State keeps the bank's value
-    EXPECT_EQ(Param(0, 74), 1);
+    EXPECT_EQ(Param(0, kParamMidiOutChannel), 0);
+    EXPECT_EQ(Param(0, kParamArpState), 1); // ARP State keeps the bank's value
+    EXPECT_EQ(Param(0, kParamFltPitchBend), 1);
     for (int n = 0; n < kInstanceCount; ++n) {
         SCOPED_TRACE(n);
         const InstanceModel& instance = Inst(n);
@@ -95,10 +95,13 @@ TEST_F(KorvelTest, ConstructionGivesTheStartStateOverWhatAnEarlierRunLeft) {
         EXPECT_EQ(std::memcmp(instance.chains, first.chains, sizeof first.chains), 0);
         EXPECT_EQ(std::memcmp(instance.programNames, first.programNames, sizeof first.programNames), 0);
         EXPECT_EQ(InstanceNameTable().names[n], "Instance" + std::to_string(n + 1));
-        EXPECT_EQ(Param(n, 6), 1); // Operation Mode
+        EXPECT_EQ(Param(n, kParamOperationMode), 1); // Operation Mode
         if (n == 0) continue;
-        EXPECT_EQ(Param(n, 2), n); // its own MIDI output channel
-        for (const int index : {5, 54, 60, 74, 75, 76, 78, 14}) EXPECT_EQ(Param(n, index), 0) << index;
+        EXPECT_EQ(Param(n, kParamMidiOutChannel), n); // its own MIDI output channel
+        for (const int index :
+             {kParamArpState, kParamPageScroll, kParamPageLock, kParamFltPitchBend, kParamFltModWheel,
+              kParamFltAftertouch, kParamFltSustain, kParamSemitoneRange})
+            EXPECT_EQ(Param(n, index), 0) << index;
     }
     for (int index = kFirstSystemParam; index <= kLastSystemParam; ++index) {
         const ParamInfo_t& row = GetParamDefStatic(index);
@@ -106,8 +109,8 @@ TEST_F(KorvelTest, ConstructionGivesTheStartStateOverWhatAnEarlierRunLeft) {
             EXPECT_EQ(GetParamValue(0, index, 0, true), std::clamp<int>(row.def, row.min, row.max)) << index;
         }
     }
-    EXPECT_EQ(GetParamValue(0, 702, 0, true), 128); // MaxPrograms
-    EXPECT_FLOAT_EQ(GetSettingFloat(704), 130.0f);  // Tempo
+    EXPECT_EQ(GetParamValue(0, kParamMaxPrograms, 0, true), 128); // MaxPrograms
+    EXPECT_FLOAT_EQ(GetSettingFloat(kParamTempo), 130.0f);        // Tempo
     EXPECT_EQ(Automation().itemCount, 0);
 
     EXPECT_EQ(link.State().status, kLinkOff);
@@ -221,8 +224,24 @@ TEST_F(KorvelTest, ParameterGroupsAndTheirNames) {
     const struct {
         int param;
         int group;
-    } cases[] = {{8, 1},   {2, 1},   {40, 2},  {21, 3},  {11, 3},   {19, 3},   {192, 7}, {256, 6}, {320, 5},
-                 {384, 4}, {448, 9}, {512, 8}, {575, 8}, {576, 10}, {582, 10}, {583, 0}, {958, 0}, {-1, 0}};
+    } cases[] = {{kParamCurrentProgram, 1},
+                 {kParamMidiOutChannel, 1},
+                 {kParamSteps, 2},
+                 {kParamSendPatchNum, 3},
+                 {kParamCurrentChain, 3},
+                 {kParamChainRestartOnSwitch, 3},
+                 {LaneParam(0, 0), 7},
+                 {LaneParam(1, 0), 6},
+                 {LaneParam(2, 0), 5},
+                 {LaneParam(3, 0), 4},
+                 {LaneParam(4, 0), 9},
+                 {LaneParam(5, 0), 8},
+                 {LaneParam(5, 63), 8},
+                 {kParamCtrlModWheel, 10},
+                 {kParamCtrlPolyPressure, 10},
+                 {kParamCtrlPolyPressure + 1, 0},
+                 {kParamPageSelected, 0},
+                 {-1, 0}};
     for (const auto& c : cases) EXPECT_EQ(plug->GetParamGroup(c.param), c.group) << c.param;
     EXPECT_EQ(plug->GetParamGroupCount(), 11);
     EXPECT_STREQ(plug->GetParamGroupName(8), "8. VELOCÌTY");
@@ -232,17 +251,18 @@ TEST_F(KorvelTest, ParameterGroupsAndTheirNames) {
 }
 
 TEST_F(KorvelTest, DependentParametersAreEveryAutomatableIndexButTheOneAsked) {
-    const std::span<const int16_t> list = plug->GetDependentParams(6);
+    const std::span<const int16_t> list = plug->GetDependentParams(kParamOperationMode);
     std::vector<int16_t> expected;
-    for (int index = 0; index < 583; ++index)
-        if (index != 6 && plug->IsParamAutomatable(index)) expected.push_back(int16_t(index));
+    for (int index = 0; index <= kParamCtrlPolyPressure; ++index)
+        if (index != kParamOperationMode && plug->IsParamAutomatable(index))
+            expected.push_back(int16_t(index));
     EXPECT_EQ(std::vector<int16_t>(list.begin(), list.end()), expected);
     EXPECT_GT(expected.size(), 400u);
-    EXPECT_FALSE(plug->IsParamAutomatable(0));
-    EXPECT_FALSE(plug->IsParamAutomatable(39));
-    EXPECT_FALSE(plug->IsParamAutomatable(583));
-    EXPECT_TRUE(plug->IsParamAutomatable(5));
-    EXPECT_TRUE(plug->GetDependentParams(5).empty());
+    EXPECT_FALSE(plug->IsParamAutomatable(kParamPatchVer));
+    EXPECT_FALSE(plug->IsParamAutomatable(kParamPatchVerProg));
+    EXPECT_FALSE(plug->IsParamAutomatable(kParamCtrlPolyPressure + 1));
+    EXPECT_TRUE(plug->IsParamAutomatable(kParamArpState));
+    EXPECT_TRUE(plug->GetDependentParams(kParamArpState).empty());
 }
 
 TEST_F(KorvelTest, GuiSizeFollowsTheSavedScaleIndex) {
@@ -261,19 +281,19 @@ TEST_F(KorvelTest, GuiSizeFollowsTheSavedScaleIndex) {
 
 TEST_F(KorvelTest, NormalizedValuesSpanTheWholeRange) {
     // Gate: 1 to 125.
-    EXPECT_TRUE(plug->SetParamNormalized(41, 1.0f));
-    EXPECT_EQ(plug->GetParamInt(41), 125);
-    EXPECT_TRUE(plug->SetParamNormalized(41, 0.0f));
-    EXPECT_EQ(plug->GetParamInt(41), 1);
-    EXPECT_FLOAT_EQ(plug->GetParamNormalized(41), 0.0f);
-    EXPECT_TRUE(plug->SetParamNormalized(41, 0.5f));
-    EXPECT_EQ(plug->GetParamInt(41), 63);
-    EXPECT_FALSE(plug->SetParamNormalized(41, NAN));
-    EXPECT_EQ(plug->GetParamInt(41), 63);
+    EXPECT_TRUE(plug->SetParamNormalized(kParamGate, 1.0f));
+    EXPECT_EQ(plug->GetParamInt(kParamGate), 125);
+    EXPECT_TRUE(plug->SetParamNormalized(kParamGate, 0.0f));
+    EXPECT_EQ(plug->GetParamInt(kParamGate), 1);
+    EXPECT_FLOAT_EQ(plug->GetParamNormalized(kParamGate), 0.0f);
+    EXPECT_TRUE(plug->SetParamNormalized(kParamGate, 0.5f));
+    EXPECT_EQ(plug->GetParamInt(kParamGate), 63);
+    EXPECT_FALSE(plug->SetParamNormalized(kParamGate, NAN));
+    EXPECT_EQ(plug->GetParamInt(kParamGate), 63);
 }
 
 TEST_F(KorvelTest, IndexesOutsideTheSpaceAreRefused) {
-    for (const int param : {-1, 959, 100000}) {
+    for (const int param : {-1, kParamCount, 100000}) {
         EXPECT_FALSE(plug->SetParam(param, 1));
         EXPECT_FALSE(plug->SetParamFromText(param, "1"));
         EXPECT_FALSE(plug->SetParamNormalized(param, 0.5f));
@@ -283,7 +303,7 @@ TEST_F(KorvelTest, IndexesOutsideTheSpaceAreRefused) {
     }
     bool neutral = true;
     int count = 5;
-    EXPECT_EQ(plug->GetParamForControl(2, 8, &neutral, &count), 0);
+    EXPECT_EQ(plug->GetParamForControl(kParamMidiOutChannel, 8, &neutral, &count), 0);
     EXPECT_FALSE(neutral);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(plug->GetProgramName(128), "");
@@ -291,14 +311,14 @@ TEST_F(KorvelTest, IndexesOutsideTheSpaceAreRefused) {
 }
 
 TEST_F(KorvelTest, ParameterWritesGoThroughTheModel) {
-    EXPECT_TRUE(plug->SetParam(41, 200)); // clamped
-    EXPECT_EQ(plug->GetParamInt(41), 125);
-    EXPECT_FALSE(plug->SetParam(41, 125));
-    EXPECT_TRUE(plug->SetParamFromText(41, "50 %"));
-    EXPECT_EQ(plug->GetParamInt(41), 50);
-    EXPECT_EQ(plug->GetParamValueText(41), "50");
-    EXPECT_EQ(plug->GetParamLabel(41), "%");
-    const ParamInfoOut info = plug->GetParamInfo(41);
+    EXPECT_TRUE(plug->SetParam(kParamGate, 200)); // clamped
+    EXPECT_EQ(plug->GetParamInt(kParamGate), 125);
+    EXPECT_FALSE(plug->SetParam(kParamGate, 125));
+    EXPECT_TRUE(plug->SetParamFromText(kParamGate, "50 %"));
+    EXPECT_EQ(plug->GetParamInt(kParamGate), 50);
+    EXPECT_EQ(plug->GetParamValueText(kParamGate), "50");
+    EXPECT_EQ(plug->GetParamLabel(kParamGate), "%");
+    const ParamInfoOut info = plug->GetParamInfo(kParamGate);
     EXPECT_EQ(info.min, 1);
     EXPECT_EQ(info.max, 125);
     EXPECT_EQ(info.def, 90);
@@ -386,16 +406,16 @@ TEST_F(KorvelTest, EditedNamesAreStoredAndSent) {
 
 TEST_F(KorvelTest, AStepClickSelectsTheStepAndTellsTheUnit) {
     InstanceModel& current = Inst(0);
-    plug->OnParamControlClick(192 + 64 * 1 + 5); // editor closed: only the selection moves
+    plug->OnParamControlClick(LaneParam(1, 5)); // editor closed: only the selection moves
     EXPECT_EQ(current.selectedStep, 5);
     EXPECT_TRUE(unit.FramesOf(kCmdStepSelect).empty());
 
     plug->OpenEditor(nullptr);
-    const int lane = Param(0, 9);
+    const int lane = Param(0, kParamSelectedLane);
     const int other = (lane + 1) % kLaneCount;
     view->calls.clear();
-    plug->OnParamControlClick(192 + 64 * other + 3);
-    EXPECT_EQ(Param(0, 9), other);
+    plug->OnParamControlClick(LaneParam(other, 3));
+    EXPECT_EQ(Param(0, kParamSelectedLane), other);
     EXPECT_EQ(current.selectedStep, 3);
     const auto calls = [this] { return CallsOf({"select", "drop", "frame 8", "refresh"}); };
     EXPECT_EQ(calls(), (std::vector<std::string>{"select lane 0 " + std::to_string(other),
@@ -403,7 +423,7 @@ TEST_F(KorvelTest, AStepClickSelectsTheStepAndTellsTheUnit) {
                                                  "refresh lanes"}));
 
     view->calls.clear();
-    plug->OnParamControlClick(192 + 64 * other + 7);
+    plug->OnParamControlClick(LaneParam(other, 7));
     EXPECT_EQ(calls(), (std::vector<std::string>{"drop highlight " + std::to_string(other),
                                                  "selected step " + std::to_string(other) + " 7", "frame 8",
                                                  "refresh lanes"}));
@@ -416,9 +436,9 @@ TEST_F(KorvelTest, ASequenceSlotClickSelectsItsProgram) {
     current.playingChain = 0;
     current.chains[0].programs[0] = -1;
     current.chains[0].programs[1] = 5;
-    plug->OnParamControlClick(31); // an empty slot
+    plug->OnParamControlClick(kParamChainProg1); // an empty slot
     EXPECT_EQ(current.currentProgram, 0);
-    plug->OnParamControlClick(32);
+    plug->OnParamControlClick(kParamChainProg2);
     EXPECT_EQ(current.currentProgram, 5);
 }
 
@@ -437,9 +457,9 @@ TEST_F(KorvelTest, SwappingStepsSwapsAllLanesAndSendsTheSwap) {
 }
 
 TEST_F(KorvelTest, StepVelocitiesAndProgramChoicesGoToTheUnit) {
-    plug->SendStepValue(100); // not a step
+    plug->SendStepValue(DrumParam(0, kDrumTriggerChance)); // not a step
     EXPECT_TRUE(Sent(kCmdStepVelocity).empty());
-    plug->SendStepValue(192);
+    plug->SendStepValue(LaneParam(0, 0));
     EXPECT_EQ(Sent(kCmdStepVelocity).size(), 1u);
     Inst(0).currentProgram = 9;
     plug->SendProgramSelect();

@@ -11,6 +11,7 @@
 #include "formats/PresetFile.h"
 #include "model/BankStore.h"
 #include "model/ParamAccess.h"
+#include "model/ParamNames.h"
 #include "model/ParamTable.h"
 #include "tests/formats/FileTestSupport.h"
 
@@ -217,8 +218,8 @@ TEST(FactoryBanks, ModeChangeWithoutStashTakesTheNewModesBankButKeepsTheSetup) {
     };
     for (const Step step : {Step{3, 3}, Step{2, 1}, Step{4, 4}}) {
         SCOPED_TRACE(step.mode);
-        SetParamValue(inst, 6, inst.CurrentProgramIndex(), step.mode, false);
-        ApplyParamChange(inst, 6, 0);
+        SetParamValue(inst, kParamOperationMode, inst.CurrentProgramIndex(), step.mode, false);
+        ApplyParamChange(inst, kParamOperationMode, 0);
         const InstanceModel& ref = reference(step.image);
         EXPECT_EQ(inst.opMode, step.mode);
         for (int byte = 0; byte < kBankSize; ++byte) {

@@ -2,6 +2,7 @@
 #include "formats/ByteOrder.h"
 #include "model/AutomationState.h"
 #include "model/ParamAccess.h"
+#include "model/ParamNames.h"
 #include "tests/formats/ChunkFixture.h"
 #include "tests/formats/FileTestSupport.h"
 
@@ -114,7 +115,7 @@ TEST_F(ProjectChunkTest, SettingsWithoutATempoAreNotTaken) {
         EXPECT_STREQ(MetaChainNameTable().names[0], "Intro");
     }
     Read(Project({{"gsys", 92, Settings(95.0f, 5)}}), result);
-    EXPECT_EQ(GetSettingFloat(704), 95.0f);
+    EXPECT_EQ(GetSettingFloat(kParamTempo), 95.0f);
     EXPECT_EQ(WordAsInt(SystemSettingsBlock().element[0]), 5);
     EXPECT_EQ(WordAsInt(SystemSettingsBlock().element[2]), 64);
 }

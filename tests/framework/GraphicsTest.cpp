@@ -61,9 +61,9 @@ TEST_F(GraphicsTest, IndicesOutsideTheTableAreRefusedInBindingsAndLookUps) {
     LogControl* edge = Add("edge", {0, 0, 1, 1}, 990, 3, 8); // 990, 998, then 1006 outside
     Add("far", {0, 0, 1, 1}, 5000);
     Add("negative", {0, 0, 1, 1}, 10, 3, -10); // 10, 0, then -10 outside
-    EXPECT_EQ(graphics.ControlsForParam(998), std::vector<IControl*>{edge});
+    EXPECT_EQ(graphics.ControlsForParam(kBindableParamCount - 1), std::vector<IControl*>{edge});
     EXPECT_EQ(graphics.ControlsForParam(0).size(), 1u);
-    for (int k : {-1, 999, 1006, 5000, 65535, INT_MIN, INT_MAX})
+    for (int k : {-1, kBindableParamCount, 1006, 5000, 65535, INT_MIN, INT_MAX})
         EXPECT_TRUE(graphics.ControlsForParam(k).empty());
     EXPECT_EQ(graphics.NControls(), 3);
     EXPECT_EQ(graphics.GetControl(3), nullptr);

@@ -12,6 +12,7 @@
 #include "model/LinkHooks.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
 #include "tests/integration/SimUnitProcess.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LinkModelBench.h"
@@ -30,8 +31,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kFixedKey = 50; // a program byte, 0..127
 
 bool JackServerAnswers() {
     jack_status_t status{};
@@ -130,7 +129,7 @@ TEST_F(JackLinkTest, TheProgramFindsTheUnitLinksUpAndExchangesParametersWithoutE
     EXPECT_EQ(unit.FramesOf(kCmdHandshake)[0].payloadHex, "03");
     EXPECT_EQ(status.Count("USB Link is ON. Run send/recieve to synchronize"), 1);
 
-    Edit(kFixedKey, 10);
+    Edit(kParamFixedKey, 10);
     ASSERT_TRUE(PumpUntil([this] { return !unit.FramesOf(kCmdParamValue).empty(); }));
     const SimUnitProcess::Frame sent = unit.FramesOf(kCmdParamValue)[0];
     EXPECT_EQ(sent.result, 0);
@@ -140,7 +139,7 @@ TEST_F(JackLinkTest, TheProgramFindsTheUnitLinksUpAndExchangesParametersWithoutE
     unit.Command("send 4 0 00 32 21");
     ASSERT_TRUE(PumpUntil([] {
         const InstanceModel& instance = *GetInstance(0);
-        return GetParamValue(instance, kFixedKey, instance.currentProgram, false) == 0x21;
+        return GetParamValue(instance, kParamFixedKey, instance.currentProgram, false) == 0x21;
     }));
     for (int tick = 0; tick < 3; ++tick) Heartbeat(); // a merged value would go out now
     PumpUntil([] { return false; }, 300ms);

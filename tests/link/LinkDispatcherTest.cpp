@@ -62,10 +62,10 @@ TEST_F(LinkDispatcherTest, ParameterValuesAreReadSignedWhereTheRangeIsAndAreNotE
         uint8_t byte;
         int stored;
     } cases[] = {
-        {1, 0xFF, -1},  // "MIDI In Channel", -1..15
-        {2, 0xFF, 15},  // "MIDI Out Channel", 0..15: 255, limited
-        {50, 0x40, 64}, // "Fixed key"
-        {53, 0xF4, -12},
+        {kParamMidiInChannel, 0xFF, -1},  // -1..15
+        {kParamMidiOutChannel, 0xFF, 15}, // 0..15: 255, limited
+        {kParamFixedKey, 0x40, 64},
+        {kParamMasterTranspSemi, 0xF4, -12},
     };
     for (const auto& c : cases) {
         FromUnit(kCmdParamValue, 4, {uint8_t(c.index >> 8), uint8_t(c.index), c.byte});
@@ -87,7 +87,7 @@ TEST_F(LinkDispatcherTest, StepParametersRepaintTheStepLanesOfTheCurrentInstance
 TEST_F(LinkDispatcherTest, FloatSettingsTakeOnlyFiniteValues) {
     const Bytes tempo = {0x02, 0xC0};
     FromUnit(kCmdSettingFloat, 0, Concat(tempo, FloatBytes(120.0f)));
-    EXPECT_EQ(GetSettingFloat(704), 120.0f);
+    EXPECT_EQ(GetSettingFloat(kParamTempo), 120.0f);
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         ExpectNoChange(kCmdSettingFloat, 0, Concat(tempo, FloatBytes(bad)));
     ExpectNoChange(kCmdSettingFloat, 0, Concat({0x00, 0x32}, FloatBytes(1.0f))); // not a float row
@@ -96,7 +96,7 @@ TEST_F(LinkDispatcherTest, FloatSettingsTakeOnlyFiniteValues) {
 TEST_F(LinkDispatcherTest, StepVelocityGoesIntoTheTopFiveBitsOfDrumSteps) {
     InstanceModel& drums = bench.Inst(0);
     drums.opMode = 3;
-    ASSERT_EQ(GetParamDef(drums, 192).kind, kKindStepByte);
+    ASSERT_EQ(GetParamDef(drums, LaneParam(0, 0)).kind, kKindStepByte);
     drums.CurLanes().lane[0][0] = 0x05;
     FromUnit(kCmdStepVelocity, 0, {0x00, 0xC0, 200});
     EXPECT_EQ(uint8_t(drums.CurLanes().lane[0][0]), 0xFD);
@@ -147,7 +147,7 @@ TEST_F(LinkDispatcherTest, PlayingChainAndVariation) {
     FromUnit(kCmdPlayingChain, 0, {2, 1});
     EXPECT_EQ(instance.playingChain, 2);
     EXPECT_EQ(instance.playingVariation, 1);
-    EXPECT_TRUE(bench.status.Called("RefreshParamControls(11)"));
+    EXPECT_TRUE(bench.status.Called("RefreshParamControls(" + std::to_string(kParamCurrentChain) + ")"));
     EXPECT_TRUE(bench.status.Called("RefreshProgramSequencePanel"));
 
     instance.showConditions = 1;
@@ -259,7 +259,7 @@ TEST_F(LinkDispatcherTest, KeyWaitShowsItsMessageAndItsEndClosesIt) {
     int closed = 0;
     bench.link.Dispatcher().closeStatus = [&] { ++closed; };
     FromUnit(kCmdKeyWait, 2, {0x32, 0x00, 0xFF, 0xFF});
-    EXPECT_EQ(bench.Inst(2).keyWaitParam, 50);
+    EXPECT_EQ(bench.Inst(2).keyWaitParam, kParamFixedKey);
     EXPECT_EQ(bench.Inst(2).keyWaitList, -1);
     ASSERT_FALSE(bench.status.Entries().empty());
     EXPECT_EQ(bench.status.Entries().back().text, "waiting for MIDI note...");

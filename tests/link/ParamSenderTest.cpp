@@ -3,6 +3,7 @@
 #include "model/GlobalState.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
 #include "tests/support/LinkModelBench.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-constexpr int kFixedKey = 50;     // program byte 0..127
-constexpr int kTransposeOct = 51; // program byte -3..3
-constexpr int kTempo = 704;       // float setting
 
 class ParamSenderTest : public ::testing::Test {
   protected:
@@ -36,7 +33,7 @@ class ParamSenderTest : public ::testing::Test {
 };
 
 TEST_F(ParamSenderTest, ADragSendsItsFirstValueAtOnceAndItsLastAtTheNextTick) {
-    for (int value : {10, 11, 12, 13}) Edit(0, kFixedKey, value);
+    for (int value : {10, 11, 12, 13}) Edit(0, kParamFixedKey, value);
     EXPECT_EQ(bench.unit.FramesOf(kCmdParamValue).back().payload, (Bytes{0x00, 0x32, 10}));
     EXPECT_EQ(ParamFrames().size(), 1u);
 
@@ -44,7 +41,7 @@ TEST_F(ParamSenderTest, ADragSendsItsFirstValueAtOnceAndItsLastAtTheNextTick) {
     ASSERT_EQ(ParamFrames().size(), 2u);
     EXPECT_EQ(bench.unit.FramesOf(kCmdParamValue).back().payload, (Bytes{0x00, 0x32, 13}));
 
-    Edit(0, kFixedKey, 14); // the drag goes on after the flush
+    Edit(0, kParamFixedKey, 14); // the drag goes on after the flush
     ASSERT_EQ(ParamFrames().size(), 3u);
     EXPECT_EQ(bench.unit.FramesOf(kCmdParamValue).back().payload, (Bytes{0x00, 0x32, 14}));
     bench.Tick();
@@ -53,35 +50,38 @@ TEST_F(ParamSenderTest, ADragSendsItsFirstValueAtOnceAndItsLastAtTheNextTick) {
 
 TEST_F(ParamSenderTest, BurstsOnTwoInstancesEachSendTheirFirstAtOnceAndTheirLastAtTheTick) {
     for (int i = 0; i < 100; ++i) {
-        Edit(2, kFixedKey, 10 + i);
-        Edit(5, kFixedKey, 110 - i);
+        Edit(2, kParamFixedKey, 10 + i);
+        Edit(5, kParamFixedKey, 110 - i);
     }
-    EXPECT_EQ(ParamFrames(), (std::vector<std::vector<int>>{{2, kFixedKey, 10}, {5, kFixedKey, 110}}));
+    EXPECT_EQ(ParamFrames(),
+              (std::vector<std::vector<int>>{{2, kParamFixedKey, 10}, {5, kParamFixedKey, 110}}));
 
     bench.Tick();
-    EXPECT_EQ(ParamFrames(),
-              (std::vector<std::vector<int>>{
-                  {2, kFixedKey, 10}, {5, kFixedKey, 110}, {2, kFixedKey, 109}, {5, kFixedKey, 11}}));
+    EXPECT_EQ(ParamFrames(), (std::vector<std::vector<int>>{{2, kParamFixedKey, 10},
+                                                            {5, kParamFixedKey, 110},
+                                                            {2, kParamFixedKey, 109},
+                                                            {5, kParamFixedKey, 11}}));
 }
 
 TEST_F(ParamSenderTest, AMergedValueThatWaitsIsSentBeforeAnotherParameter) {
-    Edit(0, kFixedKey, 10);
-    Edit(0, kFixedKey, 11);
-    Edit(0, kTransposeOct, -2);
-    Edit(0, kFixedKey, 12);
-    EXPECT_EQ(ParamFrames(),
-              (std::vector<std::vector<int>>{
-                  {0, kFixedKey, 10}, {0, kFixedKey, 11}, {0, kTransposeOct, 254}, {0, kFixedKey, 12}}));
+    Edit(0, kParamFixedKey, 10);
+    Edit(0, kParamFixedKey, 11);
+    Edit(0, kParamMasterTranspOct, -2);
+    Edit(0, kParamFixedKey, 12);
+    EXPECT_EQ(ParamFrames(), (std::vector<std::vector<int>>{{0, kParamFixedKey, 10},
+                                                            {0, kParamFixedKey, 11},
+                                                            {0, kParamMasterTranspOct, 254},
+                                                            {0, kParamFixedKey, 12}}));
     bench.Tick();
     EXPECT_EQ(ParamFrames().size(), 4u);
 }
 
 TEST_F(ParamSenderTest, FloatSettingsGoOutAtOnceEveryTime) {
-    Edit(0, kFixedKey, 10);
-    Edit(0, kFixedKey, 11); // waits through the float sends
+    Edit(0, kParamFixedKey, 10);
+    Edit(0, kParamFixedKey, 11); // waits through the float sends
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(SetSettingFloat(kTempo, 120.0f));
-        ApplyParamChange(bench.Inst(3), kTempo, kChangeSend);
+        ASSERT_TRUE(SetSettingFloat(kParamTempo, 120.0f));
+        ApplyParamChange(bench.Inst(3), kParamTempo, kChangeSend);
     }
     const std::vector<SimUnit::Received> floats = bench.unit.FramesOf(kCmdSettingFloat);
     ASSERT_EQ(floats.size(), 2u);
@@ -89,7 +89,7 @@ TEST_F(ParamSenderTest, FloatSettingsGoOutAtOnceEveryTime) {
     EXPECT_EQ(floats[0].payload, (Bytes{0x02, 0xC0, 0x00, 0x00, 0xF0, 0x42}));
 
     bench.Tick();
-    EXPECT_EQ(ParamFrames().back(), (std::vector<int>{0, kFixedKey, 11}));
+    EXPECT_EQ(ParamFrames().back(), (std::vector<int>{0, kParamFixedKey, 11}));
 }
 
 TEST_F(ParamSenderTest, StepVelocityAndProgramSenders) {
@@ -98,10 +98,10 @@ TEST_F(ParamSenderTest, StepVelocityAndProgramSenders) {
     current.CurLanes().lane[0][0] = static_cast<int8_t>(0xF8 | 2);
     ParamSender& sender = bench.link.Sender();
 
-    sender.SendStepValue(100);
-    sender.SendStepValue(576);
+    sender.SendStepValue(DrumParam(0, kDrumTriggerChance));
+    sender.SendStepValue(kParamCtrlModWheel);
     EXPECT_TRUE(bench.unit.FramesOf(kCmdStepVelocity).empty());
-    sender.SendStepValue(192);
+    sender.SendStepValue(LaneParam(0, 0));
     ASSERT_EQ(bench.unit.FramesOf(kCmdStepVelocity).size(), 1u);
     EXPECT_EQ(bench.unit.FramesOf(kCmdStepVelocity)[0].payload, (Bytes{0x00, 0xC0, 127}));
 
@@ -115,11 +115,12 @@ TEST_F(ParamSenderTest, GuiSettingsWriteTheSettingsFileEvenWithoutAPort) {
     int writes = 0;
     bench.link.Sender().writeSettings = [&] { ++writes; };
     bench.link.SetPort(nullptr);
-    for (int index = 950; index <= 958; ++index) bench.link.SendParamToUnit(0, index);
+    for (int index = kParamReserved; index <= kParamPageSelected; ++index)
+        bench.link.SendParamToUnit(0, index);
     EXPECT_EQ(writes, 8);
-    bench.link.SendParamToUnit(0, kFixedKey);
-    bench.link.SendParamToUnit(9, 951); // no such instance
-    bench.link.SendParamToUnit(0, 959); // no such parameter
+    bench.link.SendParamToUnit(0, kParamFixedKey);
+    bench.link.SendParamToUnit(9, kParamGuiSkin); // no such instance
+    bench.link.SendParamToUnit(0, kParamCount);   // no such parameter
     EXPECT_EQ(writes, 8);
 }
 

@@ -4,13 +4,12 @@
 
 #include "link/LinkCommand.h"
 #include "model/AutomationEdit.h"
+#include "model/ParamNames.h"
 #include "tests/link/UnitEditsFixture.h"
 
 #include <functional>
 
 namespace {
-
-constexpr int kParParam = 50; // a program parameter a "PAR" item drives
 
 AutomationItem MidiItem(int inType, int inNumber, int outNumber) {
     AutomationItem item;
@@ -29,7 +28,7 @@ AutomationItem MidiItem(int inType, int inNumber, int outNumber) {
 AutomationItem ParItem() {
     AutomationItem item = MidiItem(kAutoInCC, 11, 0);
     item.outType = kAutoOutPar;
-    SetItemParameter(item, kParParam);
+    SetItemParameter(item, kParamFixedKey);
     item.outPort = 2;
     item.outMin = 0;
     item.outMax = 20;

@@ -5,6 +5,7 @@
 #include "link/LinkCommand.h"
 #include "model/Chains.h"
 #include "model/EditOps.h"
+#include "model/ParamNames.h"
 #include "model/ProgramOps.h"
 #include "model/StepLaneOps.h"
 #include "tests/link/UnitEditsFixture.h"
@@ -92,13 +93,13 @@ const EditCase kEditCases[] = {
     {"page initialise", 43, {2, 4, 2}, [] { Page_InitializeCmd(2, 4, 2); }},
     {"page copy", 44, {}, CopyPage, [] {}, true},
     {"page paste", 45, {3, 6, 2}, [] { Page_PasteCmd(3, 6, 2); }, CopyPage},
-    {"lane quantize, last lane", 50, {5, 4, 2}, [] { StepLane_Quantize(512, 4, 2); }},
-    {"lane set all", 51, {1, 4, 2, 3}, [] { StepLane_SetAll(256, 4, 2, 3); }},
-    {"lane flip keys", 52, {2, 4, 2}, [] { StepLane_FlipKeys(320, 4, 2); }},
-    {"lane shift down", 53, {0, 4, 2, -2}, [] { StepLane_Shift(192, 4, 2, -2); }},
-    {"lane quantize velocity", 67, {1, 4, 3}, [] { StepLane_QuantizeVelocity(256, 4, 3); }},
-    {"lane set velocity", 68, {1, 4, 3, 90}, [] { StepLane_SetVelocity(256, 4, 3, 90); }},
-    {"lane lower velocity", 69, {1, 4, 3, -8}, [] { StepLane_AddVelocity(256, 4, 3, -8); }},
+    {"lane quantize, last lane", 50, {5, 4, 2}, [] { StepLane_Quantize(LaneParam(5, 0), 4, 2); }},
+    {"lane set all", 51, {1, 4, 2, 3}, [] { StepLane_SetAll(LaneParam(1, 0), 4, 2, 3); }},
+    {"lane flip keys", 52, {2, 4, 2}, [] { StepLane_FlipKeys(LaneParam(2, 0), 4, 2); }},
+    {"lane shift down", 53, {0, 4, 2, -2}, [] { StepLane_Shift(LaneParam(0, 0), 4, 2, -2); }},
+    {"lane quantize velocity", 67, {1, 4, 3}, [] { StepLane_QuantizeVelocity(LaneParam(1, 0), 4, 3); }},
+    {"lane set velocity", 68, {1, 4, 3, 90}, [] { StepLane_SetVelocity(LaneParam(1, 0), 4, 3, 90); }},
+    {"lane lower velocity", 69, {1, 4, 3, -8}, [] { StepLane_AddVelocity(LaneParam(1, 0), 4, 3, -8); }},
     {"variation initialise", 58, {2, 1, 2}, [] { ChainVar_Initialize(*GetInstance(2), 2, 1, 9); }},
     {"all variations initialise", 59, {2, 2}, [] { ChainVar_InitializeAllCmd(2, 2); }},
     {"variation insert", 60, {2, 0, 2}, [] { ChainVar_InsertEmpty(*GetInstance(2), 2, 0, 9); }},

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/ParamAccess.h"
+#include "model/ParamNames.h"
 #include "model/ParamTable.h"
 #include "tests/model/AutomationTest.h"
 
@@ -24,7 +25,7 @@ int SentValue(const AutomationLinkRecorder& link) {
 
 AutomationItem ParItem() {
     AutomationItem item = AutomationTest::MidiItem(1, kAutoOutPar, 0);
-    SetItemParameter(item, 41);
+    SetItemParameter(item, kParamGate);
     item.outMin = 1;
     item.outMax = 125;
     return item;
@@ -154,10 +155,12 @@ TEST_F(AutomationEditTest, CellsSetAndStepByTheirRules) {
          12, Users, 1, 12},
         {"SysEx length stops at 16", SysExItem(16), none, 0, 8, 1, 0,
          [](const AutomationItem& i) { return int{i.outChannel}; }, 16, nullptr, 0, 16},
-        {"PARAM is a 16-bit cell", ParItem(), none, 0, 7, 0, 2000, ItemParameter, 582, nullptr, 0, 582},
-        {"PARAM takes the parameter's range", ParItem(), none, 0, 7, 0, 60,
-         [](const AutomationItem& i) { return int{i.outMin}; }, GetParamDefStatic(60).min,
-         [](const AutomationItem& i) { return int{i.outMax}; }, GetParamDefStatic(60).max, 60},
+        {"PARAM is a 16-bit cell", ParItem(), none, 0, 7, 0, 2000, ItemParameter, kParamCtrlPolyPressure,
+         nullptr, 0, kParamCtrlPolyPressure},
+        {"PARAM takes the parameter's range", ParItem(), none, 0, 7, 0, kParamPageLock,
+         [](const AutomationItem& i) { return int{i.outMin}; }, GetParamDefStatic(kParamPageLock).min,
+         [](const AutomationItem& i) { return int{i.outMax}; }, GetParamDefStatic(kParamPageLock).max,
+         kParamPageLock},
         {"Inst all", ParItem(), none, 1, 8, 0, -2, [](const AutomationItem& i) { return int{i.outPort}; }, -2,
          nullptr, 0, -2},
         {"PAR Cur applies the parameter", ParItem(), none, 1, 11, 0, 70,

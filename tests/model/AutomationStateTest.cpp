@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/ParamAccess.h"
+#include "model/ParamNames.h"
 #include "model/ParamTable.h"
 #include "tests/model/AutomationTest.h"
 
@@ -259,7 +260,7 @@ AutomationItem GateItem(int instance) {
     item.used = 1;
     item.outType = kAutoOutPar;
     item.outPort = static_cast<int8_t>(instance);
-    SetItemParameter(item, 41);
+    SetItemParameter(item, kParamGate);
     return item;
 }
 
@@ -267,10 +268,10 @@ TEST_F(AutomationStateTest, ParItemForAllInstancesSetsEachAndSendsEight) {
     AutomationItem item = GateItem(-2);
     Automation_ApplyItemValue(item, 64.9f);
     for (int i = 0; i < kInstanceCount; ++i) {
-        EXPECT_EQ(GetParamValue(i, 41, GetInstance(i)->CurrentProgramIndex(), true), 64) << i;
+        EXPECT_EQ(GetParamValue(i, kParamGate, GetInstance(i)->CurrentProgramIndex(), true), 64) << i;
     }
     EXPECT_EQ(link.params.size(), 8u);
-    EXPECT_EQ(link.params.front(), (std::pair<int, int>{0, 41}));
+    EXPECT_EQ(link.params.front(), (std::pair<int, int>{0, kParamGate}));
     EXPECT_EQ(item.current, 64);
 
     link.params.clear();
@@ -285,7 +286,7 @@ TEST_F(AutomationStateTest, ParItemForOneInstance) {
     Automation_ApplyItemValue(item, 33.0f);
     EXPECT_EQ(GetInstance(5)->CurProgramParams().bytes[kProgGate], 33);
     EXPECT_NE(GetInstance(0)->CurProgramParams().bytes[kProgGate], 33);
-    EXPECT_EQ(link.params, (std::vector<std::pair<int, int>>{{5, 41}}));
+    EXPECT_EQ(link.params, (std::vector<std::pair<int, int>>{{5, kParamGate}}));
 
     item.outPort = 40; // not an instance: the current one
     Automation_ApplyItemValue(item, 34.0f);
@@ -293,19 +294,18 @@ TEST_F(AutomationStateTest, ParItemForOneInstance) {
 }
 
 TEST_F(AutomationStateTest, FloatSettingsApplyOnlyBeyondTheTolerance) {
-    constexpr int kTempo = 704;
-    ASSERT_TRUE(SetSettingFloat(kTempo, 120.0f));
+    ASSERT_TRUE(SetSettingFloat(kParamTempo, 120.0f));
     AutomationItem item = GateItem(-1);
-    SetItemParameter(item, kTempo);
+    SetItemParameter(item, kParamTempo);
     item.current = 7;
 
     Automation_ApplyItemValue(item, 120.005f);
-    EXPECT_FLOAT_EQ(GetSettingFloat(kTempo), 120.0f);
+    EXPECT_FLOAT_EQ(GetSettingFloat(kParamTempo), 120.0f);
     EXPECT_TRUE(link.params.empty());
 
     Automation_ApplyItemValue(item, 120.02f);
-    EXPECT_FLOAT_EQ(GetSettingFloat(kTempo), 120.02f);
-    EXPECT_EQ(link.params, (std::vector<std::pair<int, int>>{{0, kTempo}}));
+    EXPECT_FLOAT_EQ(GetSettingFloat(kParamTempo), 120.02f);
+    EXPECT_EQ(link.params, (std::vector<std::pair<int, int>>{{0, kParamTempo}}));
     EXPECT_EQ(item.current, 7);
 }
 

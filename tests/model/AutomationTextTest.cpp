@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/ParamNames.h"
 #include "tests/model/AutomationTest.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST_F(AutomationTextTest, CellsParseTheirTexts) {
         image.inType = static_cast<int8_t>(c.inType);
         image.message[0] = 0x33;
         image.outPort = c.outType == par ? 4 : 0;
-        if (c.outType == par) SetItemParameter(image, 41);
+        if (c.outType == par) SetItemParameter(image, kParamGate);
         const int record = Add(image);
         Select(0, c.line, c.column, 0);
 
@@ -132,13 +133,13 @@ TEST_F(AutomationTextTest, TypedCurrentValueGoesStraightToTheOutput) {
     EXPECT_TRUE(link.messages.empty());
 
     AutomationItem gate = MidiItem(2, kAutoOutPar, 0);
-    SetItemParameter(gate, 41);
+    SetItemParameter(gate, kParamGate);
     gate.outPort = 1;
     const int par = Add(gate);
     Select(1, 1, 11);
     Automation_SetCellText(par, "55");
     EXPECT_EQ(GetInstance(1)->CurProgramParams().bytes[kProgGate], 55);
-    EXPECT_EQ(link.params, (std::vector<std::pair<int, int>>{{1, 41}}));
+    EXPECT_EQ(link.params, (std::vector<std::pair<int, int>>{{1, kParamGate}}));
     EXPECT_TRUE(link.messages.empty());
 }
 

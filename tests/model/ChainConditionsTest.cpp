@@ -2,6 +2,7 @@
 
 #include "ModelOpsFixture.h"
 #include "model/Chains.h"
+#include "model/ParamNames.h"
 
 namespace {
 class ChainConditionsTest : public ModelOpsTest {
@@ -117,7 +118,7 @@ TEST_F(ChainConditionsTest, EvaluateAppliesTheMatchingVariation) {
     Inst().aftertouch = 10;
     ChainVar_Evaluate(Inst(), 4);
     EXPECT_EQ(Inst().Bank(kBankChainVariation), -1);
-    EXPECT_EQ(link.params, (std::vector<std::pair<int, int>>{{0, 13}}));
+    EXPECT_EQ(link.params, (std::vector<std::pair<int, int>>{{0, kParamChainVariation}}));
 }
 
 TEST_F(ChainConditionsTest, ConditionInWords) {

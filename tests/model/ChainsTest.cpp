@@ -4,6 +4,7 @@
 
 #include "ModelOpsFixture.h"
 #include "model/EditClipboard.h"
+#include "model/ParamNames.h"
 #include "model/PlayState.h"
 
 namespace {
@@ -96,8 +97,8 @@ TEST_F(ChainsTest, MetaChainSwitchesEveryInstanceWithAnEntry) {
     EXPECT_EQ(Inst(2).playingChain, -1);
     EXPECT_EQ(Inst(2).currentProgram, 5);
     EXPECT_EQ(Inst(3).playingChain, 7); // 12 lies beyond its 8 chains
-    EXPECT_EQ(link.params, (std::vector<std::pair<int, int>>{{0, 185}}));
-    for (int index = 174; index <= 186; ++index)
+    EXPECT_EQ(link.params, (std::vector<std::pair<int, int>>{{0, kParamCurMetaChain}}));
+    for (int index = kParamMetaChainI1; index <= kParamRefLoopBeats; ++index)
         EXPECT_NE(std::find(editor.refreshedParams.begin(), editor.refreshedParams.end(), index),
                   editor.refreshedParams.end());
 }

@@ -4,6 +4,7 @@
 
 #include "model/GlobalState.h"
 #include "model/InstanceModel.h"
+#include "model/ParamTable.h"
 
 // A freshly started model: eight initialised records, instance 0 current, settings cleared.
 class ModelTest : public ::testing::Test {
@@ -21,10 +22,10 @@ class ModelTest : public ::testing::Test {
     void Bank(int offset, int value) { Inst().bank.bytes[offset] = static_cast<int8_t>(value); }
     void Prog(int offset, int value) { Inst().CurProgramParams().bytes[offset] = static_cast<int8_t>(value); }
     void Step(int index, int byte) {
-        Inst().CurLanes().lane[(index - 192) / 64][(index - 192) % 64] = static_cast<int8_t>(byte);
+        Inst().CurLanes().lane[LaneOfParam(index)][StepOfParam(index)] = static_cast<int8_t>(byte);
     }
     int StepByte(int index) {
-        return static_cast<uint8_t>(Inst().CurLanes().lane[(index - 192) / 64][(index - 192) % 64]);
+        return static_cast<uint8_t>(Inst().CurLanes().lane[LaneOfParam(index)][StepOfParam(index)]);
     }
     // Chain `chain` in effect with variation `variation` (-1 the chain's own settings).
     void InEffect(int chain, int variation) {

@@ -4,6 +4,7 @@
 
 #include "ModelOpsFixture.h"
 #include "model/ParamAccess.h"
+#include "model/ParamNames.h"
 #include "model/ProgramOps.h"
 
 namespace {
@@ -28,17 +29,17 @@ TEST_F(ParamChangeTest, FlagsDecideSendingInfoLineAndRefresh) {
         bool refreshed;
     };
     const Case cases[] = {
-        {41, 0, false, false, false},
-        {41, 1, false, false, true},
-        {41, 2, false, true, false},
-        {41, 4, true, false, false},
-        {41, 8, false, false, false},
-        {41, 16, false, false, false},
-        {41, 7, true, true, true},
+        {kParamGate, 0, false, false, false},
+        {kParamGate, 1, false, false, true},
+        {kParamGate, 2, false, true, false},
+        {kParamGate, 4, true, false, false},
+        {kParamGate, 8, false, false, false},
+        {kParamGate, 16, false, false, false},
+        {kParamGate, 7, true, true, true},
         // Settings: 700..722 and the GUI rows are always refreshed, 723..950 never.
-        {704, 0, false, false, true},
-        {805, 5, true, false, false},
-        {953, 0, false, false, true},
+        {kParamTempo, 0, false, false, true},
+        {kParamCvAPBendRange, 5, true, false, false},
+        {kParamOctNumbering, 0, false, false, true},
     };
     for (const Case& c : cases) {
         editor.Clear();
@@ -53,7 +54,7 @@ TEST_F(ParamChangeTest, FlagsDecideSendingInfoLineAndRefresh) {
 }
 
 TEST_F(ParamChangeTest, CurrentProgramFromTheLinkStillSelectsAndRefreshes) {
-    Change(Inst(), 8, 5, 0);
+    Change(Inst(), kParamCurrentProgram, 5, 0);
     EXPECT_EQ(Inst().currentProgram, 5);
     EXPECT_TRUE(editor.Called("RefreshProgramHeader(0)"));
     EXPECT_TRUE(link.params.empty());
@@ -63,11 +64,12 @@ TEST_F(ParamChangeTest, CurrentProgramFromTheLinkStillSelectsAndRefreshes) {
 TEST_F(ParamChangeTest, FewerChainsPullTheCurrentChainIn) {
     SetBankByte(0, kBankCurrentChain, 6);
     SetBankByte(0, kBankChainVariation, 1);
-    Change(Inst(), 10, 4, 4);
+    Change(Inst(), kParamNumChains, 4, 4);
     EXPECT_EQ(Inst().Bank(kBankCurrentChain), 3);
     EXPECT_EQ(Inst().Bank(kBankChainVariation), -1);
     EXPECT_EQ(Inst().playingChain, 3);
-    const std::vector<std::pair<int, int>> sent = {{0, 10}, {0, 11}, {0, 13}};
+    const std::vector<std::pair<int, int>> sent = {
+        {0, kParamNumChains}, {0, kParamCurrentChain}, {0, kParamChainVariation}};
     EXPECT_EQ(link.params, sent);
 }
 
@@ -107,7 +109,7 @@ TEST_F(ParamChangeTest, FirstModeChangeStashesTheBankAndSwitchingBackRestoresIt)
     std::strcpy(second.programNames[3], "Mine");
     Program_Select(second, 4, 0);
 
-    Change(second, 6, 3, 0);
+    Change(second, kParamOperationMode, 3, 0);
     ASSERT_EQ(store.stashes, 1);
     EXPECT_EQ(store.stashed->Bank(kBankOperationMode), 1); // written as it was in the old mode
     EXPECT_EQ(store.stashed->Bank(kBankCurrentProgram), 0);
@@ -118,22 +120,22 @@ TEST_F(ParamChangeTest, FirstModeChangeStashesTheBankAndSwitchingBackRestoresIt)
     EXPECT_STREQ(second.programNames[0], "Factory");
     EXPECT_STREQ(second.programNames[3], "Program 04");
 
-    Change(second, 6, 1, 0);
+    Change(second, kParamOperationMode, 1, 0);
     EXPECT_EQ(store.restores, 1);
     EXPECT_EQ(second.opMode, 1);
     EXPECT_STREQ(second.programNames[3], "Mine");
     EXPECT_STREQ(second.programNames[0], "Program 01");
 
     // Any other instance starts from the factory banks, both ways.
-    Change(Inst(5), 6, 3, 0);
-    Change(Inst(5), 6, 1, 0);
+    Change(Inst(5), kParamOperationMode, 3, 0);
+    Change(Inst(5), kParamOperationMode, 1, 0);
     EXPECT_EQ(store.stashes, 1);
     EXPECT_EQ(store.restores, 1);
     EXPECT_EQ(store.factoryLoads, (std::vector<int>{2, 5, 5}));
 }
 
 TEST_F(ParamChangeTest, ModeChangeWithoutAStoreTakesNoStash) {
-    Change(Inst(2), 6, 3, 0);
+    Change(Inst(2), kParamOperationMode, 3, 0);
     EXPECT_EQ(OperationModeStash().instance, -1);
     EXPECT_EQ(Inst(2).opMode, 3);
     EXPECT_EQ(Inst(2).lanes[0].lane[0][0], static_cast<int8_t>(0x81)); // a fresh drum bank
@@ -142,7 +144,7 @@ TEST_F(ParamChangeTest, ModeChangeWithoutAStoreTakesNoStash) {
 TEST_F(ParamChangeTest, FixedInputKeysModeKeepsTheStepsAndResetsTheKeys) {
     Step(0, 10, 0, 7) = 5;
     SetProgramByte(0, 99, kProgFixedInputKey, 1);
-    Change(Inst(), 6, 2, 1);
+    Change(Inst(), kParamOperationMode, 2, 1);
     EXPECT_EQ(Inst().opMode, 2);
     EXPECT_EQ(Step(0, 10, 0, 7), 5);
     for (const ProgramParams& program : Inst().programs)
@@ -152,7 +154,7 @@ TEST_F(ParamChangeTest, FixedInputKeysModeKeepsTheStepsAndResetsTheKeys) {
     EXPECT_TRUE(editor.Called("ApplyOperationMode(2)"));
     EXPECT_TRUE(editor.Called("RefreshLaneView"));
     EXPECT_TRUE(editor.Called("RefreshProgramHeader(1)"));
-    Change(Inst(), 6, 1, 0);
+    Change(Inst(), kParamOperationMode, 1, 0);
     EXPECT_EQ(Step(0, 10, 0, 7), 5);
 }
 
@@ -167,31 +169,31 @@ TEST_F(ParamChangeTest, OrderAlgorithmDirectionFlipsTheKeyLane) {
     // 0 -> 1 flips, 1 -> 3 keeps, 3 -> 6 flips back; 6 -> 7 -> 1 ends flipped for the desc. order.
     const Case cases[] = {{1, k3}, {3, k3}, {6, k1}, {7, k1}, {1, k3}};
     for (const Case& c : cases) {
-        Change(Inst(), 49, c.order, 0);
+        Change(Inst(), kParamOrderAlgorithm, c.order, 0);
         EXPECT_EQ(Step(0, 0, 2, 0), c.firstStep) << "order " << c.order;
     }
 }
 
 TEST_F(ParamChangeTest, GateLaneModeFillsTheGateLaneOnce) {
-    Change(Inst(), 69, 2, 1);
+    Change(Inst(), kParamGateLaneMode, 2, 1);
     for (int step = 0; step < kStepCount; ++step) EXPECT_EQ(Step(0, 0, 4, step), 100);
     EXPECT_TRUE(editor.Called("RepaintLane(4)"));
     Step(0, 0, 4, 3) = 50;
-    Change(Inst(), 69, 2, 1);
+    Change(Inst(), kParamGateLaneMode, 2, 1);
     EXPECT_EQ(Step(0, 0, 4, 3), 50);
 
     // In the drum sequencer lane 4 is a drum lane and stays as it is.
     ResetQuietly(1, 3);
     const int8_t drum = Step(1, 0, 4, 0);
-    Change(Inst(1), 69, 2, 0);
+    Change(Inst(1), kParamGateLaneMode, 2, 0);
     EXPECT_EQ(Step(1, 0, 4, 0), drum);
 }
 
 TEST_F(ParamChangeTest, MaxProgramsLimitsEveryInstance) {
     Program_Select(Inst(3), 20, 0);
     Program_Select(Inst(4), 9, 0);
-    SetParamValue(Inst(), 702, 0, 16, false);
-    ApplyParamChange(Inst(), 702, 0);
+    SetParamValue(Inst(), kParamMaxPrograms, 0, 16, false);
+    ApplyParamChange(Inst(), kParamMaxPrograms, 0);
     for (int i = 0; i < kInstanceCount; ++i) EXPECT_EQ(Inst(i).Bank(kBankNumPrograms), 8);
     EXPECT_EQ(Inst(3).currentProgram, 15);
     EXPECT_EQ(Inst(4).currentProgram, 9);
@@ -208,10 +210,10 @@ TEST_F(ParamChangeTest, DrumNotePreviewOfTheSelectedDrumLane) {
         int key; // -1: no preview
     };
     const Case cases[] = {
-        {109, 42, false, 36}, // "Drum2: Note3"
-        {96, 42, false, -1},  // a note of drum lane 1, not the selected one
-        {109, 3, false, -1},  // "k3" is no note
-        {109, 42, true, -1},  // the transport runs
+        {DrumParam(1, kDrumNote3), 42, false, 36}, // "Drum2: Note3"
+        {DrumParam(0, kDrumNote3), 42, false, -1}, // a note of drum lane 1, not the selected one
+        {DrumParam(1, kDrumNote3), 3, false, -1},  // "k3" is no note
+        {DrumParam(1, kDrumNote3), 42, true, -1},  // the transport runs
     };
     for (const Case& c : cases) {
         Inst().heldCount = 0;
@@ -234,7 +236,7 @@ TEST_F(ParamChangeTest, PalmMutePreviewUsesItsOwnChannelOrTheOutputChannel) {
     for (const auto& [palmChannel, expected] : {std::pair{0, 5}, std::pair{3, 2}}) {
         Inst().heldCount = 0;
         SetBankByte(0, kBankPalmMuteChannel, palmChannel);
-        Change(Inst(), 87, 61, 0);
+        Change(Inst(), GuitarParam(kGuitarPalmMuteNote), 61, 0);
         ASSERT_EQ(Inst().heldCount, 1);
         EXPECT_EQ(Inst().heldNotes[0].key, 60);
         EXPECT_EQ(Inst().heldNotes[0].velocity, 96);
@@ -244,7 +246,7 @@ TEST_F(ParamChangeTest, PalmMutePreviewUsesItsOwnChannelOrTheOutputChannel) {
 
 TEST_F(ParamChangeTest, MetaChainEntrySwitchesItsInstance) {
     MetaChains().current = 0;
-    Change(Inst(), 176, -7, 4); // instance 2 plays program 5 directly
+    Change(Inst(), kParamMetaChainI3, -7, 4); // instance 2 plays program 5 directly
     EXPECT_EQ(Inst(2).currentProgram, 5);
     EXPECT_EQ(Inst(2).playingChain, -1);
     EXPECT_EQ(Inst(2).Bank(kBankCurrentChain), -1);
@@ -260,11 +262,11 @@ TEST_F(ParamChangeTest, VariationSwitchWaitsForTheQuantizePointUnlessImmediate) 
     SetBankByte(0, kBankInputQuantize, 1);
     SetBankByte(0, kBankChainVariation, 1);
 
-    ApplyParamChange(record, 13, 0);
+    ApplyParamChange(record, kParamChainVariation, 0);
     EXPECT_EQ(record.variationChangePending, 1);
     EXPECT_EQ(record.playingVariation, -1);
 
-    ApplyParamChange(record, 13, kChangeImmediate | kChangeRefresh);
+    ApplyParamChange(record, kParamChainVariation, kChangeImmediate | kChangeRefresh);
     EXPECT_EQ(record.playingVariation, 1);
     EXPECT_EQ(record.currentProgram, 7);
     EXPECT_TRUE(editor.Called("RefreshProgramSequencePanel"));
@@ -273,7 +275,7 @@ TEST_F(ParamChangeTest, VariationSwitchWaitsForTheQuantizePointUnlessImmediate) 
 TEST_F(ParamChangeTest, AllNotesOffGoesToTheShortMidiOutput) {
     SetBankByte(0, kBankMidiOutChannel, 3);
     std::strcpy(Inst().infoTexts[6], "Cmaj");
-    Change(Inst(), 82, 1, 0);
+    Change(Inst(), kParamSendAllNotesOff, 1, 0);
     EXPECT_EQ(editor.shortMidi, (std::vector<int>{0xB3, 123, 0}));
     EXPECT_STREQ(Inst().infoTexts[6], "-");
     EXPECT_EQ(Inst().textsChanged, 1);
@@ -281,10 +283,10 @@ TEST_F(ParamChangeTest, AllNotesOffGoesToTheShortMidiOutput) {
 
 TEST_F(ParamChangeTest, DrumLaneSelectionKeepsBothLaneParametersEqual) {
     ResetQuietly(0, 3);
-    Change(Inst(), 86, 4, 0);
+    Change(Inst(), kParamDrumLaneSelected, 4, 0);
     EXPECT_EQ(Inst().Bank(kBankSelectedLane), 4);
     EXPECT_TRUE(editor.Called("SelectLane(0,4)"));
-    Change(Inst(), 9, 2, 0);
+    Change(Inst(), kParamSelectedLane, 2, 0);
     EXPECT_EQ(Inst().Bank(kBankDrumLaneSelected), 2);
 
     // A lane read from a file beyond the six lanes selects nothing.
@@ -297,11 +299,11 @@ TEST_F(ParamChangeTest, DrumLaneSelectionKeepsBothLaneParametersEqual) {
 TEST_F(ParamChangeTest, InstanceSwitchesOnlyWhileTheLinkIsOff) {
     SystemSettingsBlock().element[0] = IntAsWord(3);
     link.off = false;
-    ApplyParamChange(Inst(), 700, 1);
+    ApplyParamChange(Inst(), kParamInstance, 1);
     EXPECT_EQ(&CurrentInstance(), &Inst(0));
 
     link.off = true;
-    ApplyParamChange(Inst(), 700, 1);
+    ApplyParamChange(Inst(), kParamInstance, 1);
     EXPECT_EQ(&CurrentInstance(), &Inst(3));
     EXPECT_TRUE(editor.Called("SetCurrentInstance(3)"));
     EXPECT_TRUE(editor.Called("RefreshForInstance"));

@@ -19,7 +19,7 @@ int ListLength(int list) {
 
 // Lists that show their first entry and numbers for the other values.
 bool IsNoneThenNumbersList(int list) {
-    return list == 3 || list == 17;
+    return list == kListDashesThenNumbers || list == kListDashThenNumbers;
 }
 
 // Every state that changes which rows the look-up gives.
@@ -46,7 +46,9 @@ TEST_F(ParamTableTest, EveryRowFitsItsRecordAndItsValueList) {
     for (int input = -1; input <= 14; ++input) states.push_back({1, 0, 0, 0, input});
     for (int chuck = 0; chuck <= 4; ++chuck) states.push_back({4, 0, 0, chuck, -1});
 
-    const std::set<int> specialLists = {-1, -2, -3, -4, -11, -21, -22, -90, -99};
+    const std::set<int> specialLists = {kListNoteName,    kListDrumKey,      kListNoteOrNone,
+                                        kListNoteOrNone4, kListPitchClass,   kListChordType,
+                                        kListSimpleChord, kListProgramCount, kListSkinName};
     for (const TableState& s : states) {
         Inst().opMode = static_cast<int8_t>(s.mode);
         Prog(kProgGateLaneMode, s.gateLaneMode);
@@ -79,7 +81,8 @@ TEST_F(ParamTableTest, EveryRowFitsItsRecordAndItsValueList) {
             default: ADD_FAILURE() << "storage class " << int(row.storage);
             }
             EXPECT_GE(row.offset, 0);
-            if (index <= 171 && index != 61 && row.storage != kStoreChain && row.storage != kStoreSetting) {
+            if (index <= kLastProgramParam && index != kParamPatternPage && row.storage != kStoreChain &&
+                row.storage != kStoreSetting) {
                 const int record = row.storage == kStoreBankMarked ? int(kStoreBank) : int(row.storage);
                 const auto [at, fresh] = owners.emplace(std::make_pair(record, int(row.offset)), index);
                 EXPECT_TRUE(fresh) << "shares its byte with index " << at->second;
@@ -109,100 +112,107 @@ TEST_F(ParamTableTest, RowsFollowTheModeAndTheInstanceState) {
     };
     auto mode = [](int m) { return [m](ModelTest& t) { t.Inst().opMode = static_cast<int8_t>(m); }; };
     const Case cases[] = {
-        {"mode 1 has nothing at 86", mode(1), 86, "", 0, 0, kKindByte, 0},
-        {"mode 2 fixed input key", mode(2), 90, "Fixed input key 5", 0, 127, kKindByte, -3},
-        {"mode 2 ends at 90", mode(2), 91, "", 0, 0, kKindByte, 0},
-        {"mode 3 drum row", mode(3), 159, "Drum6: Note1", 0, 127, kKindByte, -2},
-        {"mode 3 drum roll", mode(3), 169, "Drum6: Roll", -1, 3, kKindByte, 49},
-        {"mode 3 factor", mode(3), 87, "Velo amp: value", 0, 127, kKindFactor, 0},
-        {"mode 4 guitar row", mode(4), 98, "Guitar capo", 0, 12, kKindByte, 0},
-        {"mode 4 factor", mode(4), 99, "Velo amp: value", 0, 127, kKindFactor, 0},
-        {"mode 4 ends at 100", mode(4), 101, "", 0, 0, kKindByte, 0},
-        {"unknown mode", mode(9), 40, "", 0, 0, kKindByte, 0},
-        {"unknown mode keeps bank rows", mode(9), 12, "Chain quantize", 0, 12, kKindByte, 4},
+        {"mode 1 has nothing at 86", mode(1), kFirstModeParam, "", 0, 0, kKindByte, 0},
+        {"mode 2 fixed input key", mode(2), FixedInputKeyParam(4), "Fixed input key 5", 0, 127, kKindByte,
+         kListNoteOrNone},
+        {"mode 2 ends at 90", mode(2), FixedInputKeyParam(kFixedInputKeyCount), "", 0, 0, kKindByte, 0},
+        {"mode 3 drum row", mode(3), DrumParam(5, kDrumNote1), "Drum6: Note1", 0, 127, kKindByte,
+         kListDrumKey},
+        {"mode 3 drum roll", mode(3), DrumParam(5, kDrumRoll), "Drum6: Roll", -1, 3, kKindByte,
+         kListDrumRoll},
+        {"mode 3 factor", mode(3), kParamVeloAmpValue, "Velo amp: value", 0, 127, kKindFactor, 0},
+        {"mode 4 guitar row", mode(4), GuitarParam(kGuitarCapo), "Guitar capo", 0, 12, kKindByte, 0},
+        {"mode 4 factor", mode(4), GuitarParam(kGuitarVeloAmpValue), "Velo amp: value", 0, 127, kKindFactor,
+         0},
+        {"mode 4 ends at 100", mode(4), GuitarParam(kGuitarVeloAmpBaseVelocity) + 1, "", 0, 0, kKindByte, 0},
+        {"unknown mode", mode(9), kParamSteps, "", 0, 0, kKindByte, 0},
+        {"unknown mode keeps bank rows", mode(9), kParamChainQuantize, "Chain quantize", 0, 12, kKindByte,
+         kListQuantize},
         {"page row, 17 steps",
          [](ModelTest& t) {
              t.Inst().opMode = 3;
              t.Inst().pageCount = 2;
          },
-         61, "Page selected", 0, 1, kKindByte, 16},
-        {"page row, no pages yet", [](ModelTest&) {}, 61, "Page selected", 0, -1, kKindByte, 16},
-        {"five chains", [](ModelTest& t) { t.Bank(kBankNumChains, 5); }, 11, "Current chain", -1, 4,
-         kKindByte, 21},
-        {"chain count from a bad file", [](ModelTest& t) { t.Bank(kBankNumChains, 100); }, 11,
-         "Current chain", -1, 15, kKindByte, 21},
-        {"four meta-chains", [](ModelTest&) { MetaChains().count = 4; }, 185, "Current meta-chain", -1, 3,
-         kKindByte, 21},
+         kParamPatternPage, "Page selected", 0, 1, kKindByte, kListOneToSixteen},
+        {"page row, no pages yet", [](ModelTest&) {}, kParamPatternPage, "Page selected", 0, -1, kKindByte,
+         kListOneToSixteen},
+        {"five chains", [](ModelTest& t) { t.Bank(kBankNumChains, 5); }, kParamCurrentChain, "Current chain",
+         -1, 4, kKindByte, kListNoneOrOneToSixteen},
+        {"chain count from a bad file", [](ModelTest& t) { t.Bank(kBankNumChains, 100); }, kParamCurrentChain,
+         "Current chain", -1, 15, kKindByte, kListNoneOrOneToSixteen},
+        {"four meta-chains", [](ModelTest&) { MetaChains().count = 4; }, kParamCurMetaChain,
+         "Current meta-chain", -1, 3, kKindByte, kListNoneOrOneToSixteen},
         {"chord type input: operator",
          [](ModelTest& t) {
              t.InEffect(2, 1);
              t.Inst().chains[2].variations[1].conditions[0].input = 3;
          },
-         681, "chainVar: operator 1", 0, 1, kKindByte, 51},
+         kParamCondOperator1, "chainVar: operator 1", 0, 1, kKindByte, kListConditionOperator},
         {"chord type input: value",
          [](ModelTest& t) {
              t.InEffect(2, 1);
              t.Inst().chains[2].variations[1].conditions[0].input = 3;
          },
-         682, "chainVar: chord type", -1, 31, kKindByte, -21},
+         kParamCondValueLo1, "chainVar: chord type", -1, 31, kKindByte, kListChordType},
         {"simple chord input, condition 2",
          [](ModelTest& t) {
              t.InEffect(2, 1);
              t.Inst().chains[2].variations[1].conditions[1].input = 4;
          },
-         689, "chainVar: simple chord", -1, 23, kKindByte, -22},
-        {"no variation: operator free", [](ModelTest& t) { t.InEffect(2, -1); }, 681, "chainVar: operator 1",
-         0, 5, kKindByte, 51},
-        {"no variation: value row", [](ModelTest& t) { t.InEffect(2, -1); }, 683, "chainVar: no param", -1,
-         -1, kKindByte, 3},
+         kParamCondValueHi2, "chainVar: simple chord", -1, 23, kKindByte, kListSimpleChord},
+        {"no variation: operator free", [](ModelTest& t) { t.InEffect(2, -1); }, kParamCondOperator1,
+         "chainVar: operator 1", 0, 5, kKindByte, kListConditionOperator},
+        {"no variation: value row", [](ModelTest& t) { t.InEffect(2, -1); }, kParamCondValueMid1,
+         "chainVar: no param", -1, -1, kKindByte, kListDashesThenNumbers},
         {"condition input from a bad file",
          [](ModelTest& t) {
              t.InEffect(2, 0);
              t.Inst().chains[2].variations[0].conditions[0].input = 50;
          },
-         684, "chainVar: no param", -1, -1, kKindByte, 3},
+         kParamCondValueHi1, "chainVar: no param", -1, -1, kKindByte, kListDashesThenNumbers},
         {"one-string lane, poly",
          [](ModelTest& t) {
              t.Inst().opMode = 4;
              t.Prog(kProgOneStringPoly, 1);
          },
-         200, "OneString_", -2, 6, kKindBitSet, 57},
-        {"one-string lane", mode(4), 200, "OneString_", -2, 6, kKindByte, 57},
-        {"guitar step type", mode(4), 390, "StepType_", -3, 4, kKindByte, 54},
-        {"drum lane", mode(3), 575, "DrumLane6_", 0, 7, kKindStepByte, 48},
-        {"gate lane mode 0", mode(1), 450, "GateStep_", -47, 80, kKindByte, 0},
-        {"gate lane mode 1", [](ModelTest& t) { t.Prog(kProgGateLaneMode, 1); }, 450, "GateStep_", 0, 16,
-         kKindByte, 0},
-        {"gate lane mode 2", [](ModelTest& t) { t.Prog(kProgGateLaneMode, 2); }, 511, "Chance_", 0, 100,
-         kKindByte, 0},
-        {"gate lane mode 3", [](ModelTest& t) { t.Prog(kProgGateLaneMode, 3); }, 450, "GateStep_", -47, 80,
-         kKindByte, 0},
-        {"key select lane", mode(2), 330, "KeySelect_", -1, 5, kKindBitSet, 19},
-        {"semitone range 1", [](ModelTest& t) { t.Bank(kBankSemitoneRange, 1); }, 192, "ScaleStep_", 0, 12,
-         kKindByte, 0},
-        {"semitone range 2", [](ModelTest& t) { t.Bank(kBankSemitoneRange, 2); }, 255, "ScaleStep_", -7, 7,
-         kKindByte, 0},
-        {"semitone range 3", [](ModelTest& t) { t.Bank(kBankSemitoneRange, 3); }, 192, "ScaleStep_", 0, 7,
-         kKindByte, 0},
-        {"semitone range from a bad file", [](ModelTest& t) { t.Bank(kBankSemitoneRange, 40); }, 192,
-         "ScaleStep_", -12, 12, kKindByte, 0},
+         LaneParam(0, 8), "OneString_", -2, 6, kKindBitSet, kListOneString},
+        {"one-string lane", mode(4), LaneParam(0, 8), "OneString_", -2, 6, kKindByte, kListOneString},
+        {"guitar step type", mode(4), LaneParam(3, 6), "StepType_", -3, 4, kKindByte, kListGuitarStepType},
+        {"drum lane", mode(3), LaneParam(5, 63), "DrumLane6_", 0, 7, kKindStepByte, kListDrumStep},
+        {"gate lane mode 0", mode(1), LaneParam(4, 2), "GateStep_", -47, 80, kKindByte, 0},
+        {"gate lane mode 1", [](ModelTest& t) { t.Prog(kProgGateLaneMode, 1); }, LaneParam(4, 2), "GateStep_",
+         0, 16, kKindByte, 0},
+        {"gate lane mode 2", [](ModelTest& t) { t.Prog(kProgGateLaneMode, 2); }, LaneParam(4, 63), "Chance_",
+         0, 100, kKindByte, 0},
+        {"gate lane mode 3", [](ModelTest& t) { t.Prog(kProgGateLaneMode, 3); }, LaneParam(4, 2), "GateStep_",
+         -47, 80, kKindByte, 0},
+        {"key select lane", mode(2), LaneParam(2, 10), "KeySelect_", -1, 5, kKindBitSet, kListKeySelect},
+        {"semitone range 1", [](ModelTest& t) { t.Bank(kBankSemitoneRange, 1); }, LaneParam(0, 0),
+         "ScaleStep_", 0, 12, kKindByte, 0},
+        {"semitone range 2", [](ModelTest& t) { t.Bank(kBankSemitoneRange, 2); }, LaneParam(0, 63),
+         "ScaleStep_", -7, 7, kKindByte, 0},
+        {"semitone range 3", [](ModelTest& t) { t.Bank(kBankSemitoneRange, 3); }, LaneParam(0, 0),
+         "ScaleStep_", 0, 7, kKindByte, 0},
+        {"semitone range from a bad file", [](ModelTest& t) { t.Bank(kBankSemitoneRange, 40); },
+         LaneParam(0, 0), "ScaleStep_", -12, 12, kKindByte, 0},
         {"chuck strum velocity",
          [](ModelTest& t) {
              t.Inst().opMode = 4;
              t.Bank(kBankChuckStrumMode, 3);
          },
-         90, "Chuck strum: velocity", 0, 127, kKindByte, 0},
+         GuitarParam(kGuitarChuckStrumValue), "Chuck strum: velocity", 0, 127, kKindByte, 0},
         {"chuck strum mode from a bad file",
          [](ModelTest& t) {
              t.Inst().opMode = 4;
              t.Bank(kBankChuckStrumMode, -9);
          },
-         90, "Chuck strum: none", 0, 0, kKindByte, 58},
-        {"skin list known", [](ModelTest&) { SetSkinCount(5); }, 951, "GUI_Skin", 0, 4, kKindByte, -99},
-        {"skin list not known", [](ModelTest&) {}, 951, "GUI_Skin", 0, 1, kKindByte, -99},
-        {"unnamed setting", [](ModelTest&) {}, 806, "", 0, 0, kKindNone, 0},
-        {"unnamed system row", [](ModelTest&) {}, 722, "", 0, 0, kKindNone, 0},
-        {"outside the index space", [](ModelTest&) {}, 959, "", 0, 0, kKindByte, 0},
+         GuitarParam(kGuitarChuckStrumValue), "Chuck strum: none", 0, 0, kKindByte, kListChuckStrum},
+        {"skin list known", [](ModelTest&) { SetSkinCount(5); }, kParamGuiSkin, "GUI_Skin", 0, 4, kKindByte,
+         kListSkinName},
+        {"skin list not known", [](ModelTest&) {}, kParamGuiSkin, "GUI_Skin", 0, 1, kKindByte, kListSkinName},
+        {"unnamed setting", [](ModelTest&) {}, kParamCvAUnnamed, "", 0, 0, kKindNone, 0},
+        {"unnamed system row", [](ModelTest&) {}, kLastSystemParam, "", 0, 0, kKindNone, 0},
+        {"outside the index space", [](ModelTest&) {}, kParamCount, "", 0, 0, kKindByte, 0},
         {"negative index", [](ModelTest&) {}, -1, "", 0, 0, kKindByte, 0},
     };
     for (const Case& c : cases) {
@@ -219,7 +229,7 @@ TEST_F(ParamTableTest, RowsFollowTheModeAndTheInstanceState) {
 }
 
 TEST_F(ParamTableTest, UnnamedRowAt80HoldsAValueInBankByte40) {
-    const ParamInfo_t row = GetParamDef(Inst(), 80);
+    const ParamInfo_t row = GetParamDef(Inst(), kParamBankByte40);
     EXPECT_STREQ(row.name, "");
     EXPECT_EQ(row.min, -7);
     EXPECT_EQ(row.max, 7);
@@ -231,20 +241,19 @@ TEST_F(ParamTableTest, UnnamedRowAt80HoldsAValueInBankByte40) {
 TEST_F(ParamTableTest, DrumLanesRepeatTheFirstLanesBlock) {
     Inst().opMode = 3;
     for (int lane = 0; lane < 6; ++lane) {
-        const int base = 94 + 13 * lane;
         SCOPED_TRACE(lane);
-        EXPECT_EQ(GetParamDef(Inst(), base).offset, 31 + 10 * lane); // Note1
-        EXPECT_EQ(GetParamDef(Inst(), base + 5).offset, 50 + lane);  // Active, bank
-        EXPECT_EQ(GetParamDef(Inst(), base + 5).storage, kStoreBank);
-        EXPECT_EQ(GetParamDef(Inst(), base + 6).offset, 36 + 10 * lane); // Trigger chance
-        EXPECT_EQ(GetParamDef(Inst(), base + 9).offset, 39 + 10 * lane); // Dynamics On
-        EXPECT_EQ(GetParamDef(Inst(), base + 9).step, 0);
-        EXPECT_EQ(GetParamDef(Inst(), base + 10).offset, 56 + lane); // Roll, bank
-        EXPECT_TRUE(IsEmptyRow(GetParamDef(Inst(), base + 11)));
+        EXPECT_EQ(GetParamDef(Inst(), DrumParam(lane, kDrumNote1)).offset, 31 + 10 * lane);
+        EXPECT_EQ(GetParamDef(Inst(), DrumParam(lane, kDrumActive)).offset, 50 + lane); // bank
+        EXPECT_EQ(GetParamDef(Inst(), DrumParam(lane, kDrumActive)).storage, kStoreBank);
+        EXPECT_EQ(GetParamDef(Inst(), DrumParam(lane, kDrumTriggerChance)).offset, 36 + 10 * lane);
+        EXPECT_EQ(GetParamDef(Inst(), DrumParam(lane, kDrumDynamicsOn)).offset, 39 + 10 * lane);
+        EXPECT_EQ(GetParamDef(Inst(), DrumParam(lane, kDrumDynamicsOn)).step, 0);
+        EXPECT_EQ(GetParamDef(Inst(), DrumParam(lane, kDrumRoll)).offset, 56 + lane); // bank
+        EXPECT_TRUE(IsEmptyRow(GetParamDef(Inst(), DrumParam(lane, kDrumRoll) + 1)));
     }
     const int noteDefaults[] = {42, 41, 0, 0, 0, 44, 46, 45, 43, 0};
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(GetParamDef(Inst(), 94 + (i / 5) * 13 + i % 5).def, noteDefaults[i]);
+        EXPECT_EQ(GetParamDef(Inst(), DrumParam(i / 5, kDrumNote1 + i % 5)).def, noteDefaults[i]);
 }
 
 TEST_F(ParamTableTest, ChainVariationRowsFollowTheNamedVariation) {
@@ -259,9 +268,9 @@ TEST_F(ParamTableTest, ChainVariationRowsFollowTheNamedVariation) {
         {4, 3, "chainVar: valueMid 2"},  {16, 2, "chainVar: valueMid 2"}, {-1, 2, "chainVar: valueMid 2"},
     };
     for (const auto& c : cases) {
-        const ParamInfo_t row = GetChainVarParamDef(Inst(), 688, c.chain, c.variation);
+        const ParamInfo_t row = GetChainVarParamDef(Inst(), kParamCondValueMid2, c.chain, c.variation);
         EXPECT_STREQ(row.name, c.name) << c.chain << "/" << c.variation;
     }
-    EXPECT_EQ(GetChainVarParamDef(Inst(), 688, 4, 2).step, 64);
-    EXPECT_STREQ(GetChainVarParamDef(Inst(), 685, 4, 2).name, "chainVar: input 2");
+    EXPECT_EQ(GetChainVarParamDef(Inst(), kParamCondValueMid2, 4, 2).step, 64);
+    EXPECT_STREQ(GetChainVarParamDef(Inst(), kParamCondInput2, 4, 2).name, "chainVar: input 2");
 }

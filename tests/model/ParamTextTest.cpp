@@ -77,90 +77,91 @@ TEST_F(ParamTextTest, ControlsShowTheirValues) {
         };
     };
     const Case cases[] = {
-        {"program count", bank(kBankNumPrograms, 120), 7, "128"},
-        {"programs count from 1", bank(kBankCurrentProgram, 0), 8, "1"},
-        {"any channel", bank(kBankMidiInChannel, -1), 1, "any"},
-        {"channel from list", bank(kBankMidiInChannel, 3), 1, "4"},
-        {"semitones from list", bank(kBankMasterTranspSemi, 3), 53, "+3"},
-        {"gate has a unit", prog(kProgGate, 90), 41, "90 %"},
-        {"swing is signed", prog(kProgSwing, 10), 55, "+10 %"},
-        {"factor at half", modeBank(3, 47, 32), 87, "0.50"},
-        {"factor at one", modeBank(3, 47, 64), 87, "1.00"},
-        {"factor at the top", modeBank(4, 46, 127), 99, "2.00"},
-        {"gate step 16", step(1, 0, 450, 16), 450, "2.00"},
-        {"gate step 64", step(1, 0, 450, 64), 450, "16.0"},
-        {"gate step -47", step(2, 0, 450, -47), 450, "0.13"},
-        {"gate step 0", step(1, 0, 450, 0), 450, "-"},
-        {"gate step, ratchet counts", step(1, 1, 450, 5), 450, "5"},
-        {"chance 100", step(1, 2, 450, 100), 450, "A"},
-        {"chance 40", step(1, 2, 450, 40), 450, "40"},
-        {"scale step", step(1, 0, 200, 3), 200, "+3"},
-        {"step type from list", step(1, 0, 390, 2), 390, "Rst"},
-        {"meta entry chain", meta(4), 174, "C5"},
-        {"meta entry none", meta(-1), 174, "-"},
-        {"meta entry program 1", meta(-2), 174, "P1"},
-        {"meta entry program 10", meta(-11), 174, "P10"},
-        {"drum note", drumNote(42), 94, "C1"},
-        {"drum key", drumNote(3), 94, "k3"},
-        {"drum note none", drumNote(0), 94, "-"},
-        {"drum step", step(3, 0, 200, 0x45), 200, "n5"},
-        {"palm mute note", modeBank(4, 48, 61), 87, "C3"},
-        {"palm mute note none", Mode(4), 87, "---"},
-        {"chain 3 plays, chain 5 waits", playing(2, 4), 11, "3 > 5"},
-        {"the selected chain plays", playing(4, 4), 11, "5"},
-        {"a direct program plays", playing(-4, 4), 11, "--- > 5"},
+        {"program count", bank(kBankNumPrograms, 120), kParamNumPrograms, "128"},
+        {"programs count from 1", bank(kBankCurrentProgram, 0), kParamCurrentProgram, "1"},
+        {"any channel", bank(kBankMidiInChannel, -1), kParamMidiInChannel, "any"},
+        {"channel from list", bank(kBankMidiInChannel, 3), kParamMidiInChannel, "4"},
+        {"semitones from list", bank(kBankMasterTranspSemi, 3), kParamMasterTranspSemi, "+3"},
+        {"gate has a unit", prog(kProgGate, 90), kParamGate, "90 %"},
+        {"swing is signed", prog(kProgSwing, 10), kParamSwing, "+10 %"},
+        {"factor at half", modeBank(3, 47, 32), kParamVeloAmpValue, "0.50"},
+        {"factor at one", modeBank(3, 47, 64), kParamVeloAmpValue, "1.00"},
+        {"factor at the top", modeBank(4, 46, 127), GuitarParam(kGuitarVeloAmpValue), "2.00"},
+        {"gate step 16", step(1, 0, LaneParam(4, 2), 16), LaneParam(4, 2), "2.00"},
+        {"gate step 64", step(1, 0, LaneParam(4, 2), 64), LaneParam(4, 2), "16.0"},
+        {"gate step -47", step(2, 0, LaneParam(4, 2), -47), LaneParam(4, 2), "0.13"},
+        {"gate step 0", step(1, 0, LaneParam(4, 2), 0), LaneParam(4, 2), "-"},
+        {"gate step, ratchet counts", step(1, 1, LaneParam(4, 2), 5), LaneParam(4, 2), "5"},
+        {"chance 100", step(1, 2, LaneParam(4, 2), 100), LaneParam(4, 2), "A"},
+        {"chance 40", step(1, 2, LaneParam(4, 2), 40), LaneParam(4, 2), "40"},
+        {"scale step", step(1, 0, LaneParam(0, 8), 3), LaneParam(0, 8), "+3"},
+        {"step type from list", step(1, 0, LaneParam(3, 6), 2), LaneParam(3, 6), "Rst"},
+        {"meta entry chain", meta(4), kParamMetaChainI1, "C5"},
+        {"meta entry none", meta(-1), kParamMetaChainI1, "-"},
+        {"meta entry program 1", meta(-2), kParamMetaChainI1, "P1"},
+        {"meta entry program 10", meta(-11), kParamMetaChainI1, "P10"},
+        {"drum note", drumNote(42), DrumParam(0, kDrumNote1), "C1"},
+        {"drum key", drumNote(3), DrumParam(0, kDrumNote1), "k3"},
+        {"drum note none", drumNote(0), DrumParam(0, kDrumNote1), "-"},
+        {"drum step", step(3, 0, LaneParam(0, 8), 0x45), LaneParam(0, 8), "n5"},
+        {"palm mute note", modeBank(4, 48, 61), GuitarParam(kGuitarPalmMuteNote), "C3"},
+        {"palm mute note none", Mode(4), GuitarParam(kGuitarPalmMuteNote), "---"},
+        {"chain 3 plays, chain 5 waits", playing(2, 4), kParamCurrentChain, "3 > 5"},
+        {"the selected chain plays", playing(4, 4), kParamCurrentChain, "5"},
+        {"a direct program plays", playing(-4, 4), kParamCurrentChain, "--- > 5"},
         {"variation waits",
          [](ModelTest& t) {
              t.InEffect(1, 0);
              t.Bank(kBankChainVariation, 2);
          },
-         13, "1 > 3"},
+         kParamChainVariation, "1 > 3"},
         {"operator in range",
          [](ModelTest& t) {
              t.InEffect(1, 0);
              t.Inst().chains[1].variations[0].conditions[0].op = 4;
          },
-         681, "[]"},
+         kParamCondOperator1, "[]"},
         {"operator not equal",
          [](ModelTest& t) {
              t.InEffect(1, 0);
              t.Inst().chains[1].variations[0].conditions[0].op = 1;
          },
-         681, "!="},
+         kParamCondOperator1, "!="},
         {"chuck strum velocity low",
          [](ModelTest& t) {
              t.Inst().opMode = 4;
              t.Bank(50, 3);
              t.Bank(51, 20);
          },
-         90, "<= 20"},
+         GuitarParam(kGuitarChuckStrumValue), "<= 20"},
         {"chuck strum velocity high",
          [](ModelTest& t) {
              t.Inst().opMode = 4;
              t.Bank(50, 3);
              t.Bank(51, 70);
          },
-         90, ">= 70"},
+         GuitarParam(kGuitarChuckStrumValue), ">= 70"},
         {"chuck strum octave",
          [](ModelTest& t) {
              t.Inst().opMode = 4;
              t.Bank(50, 2);
              t.Bank(51, -2);
          },
-         90, "-2 oct."},
-        {"tempo", [](ModelTest&) { SetSettingFloat(704, 130.0f); }, 704, "130.00 bpm"},
+         GuitarParam(kGuitarChuckStrumValue), "-2 oct."},
+        {"tempo", [](ModelTest&) { SetSettingFloat(kParamTempo, 130.0f); }, kParamTempo, "130.00 bpm"},
         {"clock shift", [](ModelTest&) { SystemSettingsBlock().element[20] = IntAsWord(-25); }, 720,
          "-25 ms"},
-        {"no text form", [](ModelTest&) {}, 806, ""},
-        {"skin without a skin list", [](ModelTest&) {}, 951, "n/a"},
+        {"no text form", [](ModelTest&) {}, kParamCvAUnnamed, ""},
+        {"skin without a skin list", [](ModelTest&) {}, kParamGuiSkin, "n/a"},
         {"skin by name",
          [](ModelTest&) {
              SetSkinCount(3);
              SetSkinNameSource([](int skin) { return skin == 1 ? "Night" : nullptr; });
              GuiSettingsBlock().skinIndex = 1;
          },
-         951, "Night"},
-        {"scale from list", [](ModelTest&) { GuiSettingsBlock().guiScaleIndex = -3; }, 952, "system"},
+         kParamGuiSkin, "Night"},
+        {"scale from list", [](ModelTest&) { GuiSettingsBlock().guiScaleIndex = -3; }, kParamGuiScale,
+         "system"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -182,10 +183,10 @@ TEST_F(ParamTextTest, ValuesOutsideTheirListsShowAsNumbers) {
     for (const auto& k : cases) {
         c.input = static_cast<int8_t>(k.input);
         c.valueLo = static_cast<int8_t>(k.value);
-        EXPECT_EQ(ControlText(Inst(), 682), k.text) << k.input << " " << k.value;
+        EXPECT_EQ(ControlText(Inst(), kParamCondValueLo1), k.text) << k.input << " " << k.value;
     }
     Prog(kProgFixedKey, -100);
-    EXPECT_EQ(ControlText(Inst(), 50), "-100");
+    EXPECT_EQ(ControlText(Inst(), kParamFixedKey), "-100");
     char text[16];
     NoteName(200, text, sizeof text);
     EXPECT_STREQ(text, "200");
@@ -204,7 +205,7 @@ TEST_F(ParamTextTest, NotesFollowTheOctaveNumbering) {
         char text[8];
         NoteName(c.note, text, sizeof text);
         EXPECT_STREQ(text, c.text);
-        EXPECT_EQ(MatchParamText(Inst(), 50, c.text), c.note) << c.text;
+        EXPECT_EQ(MatchParamText(Inst(), kParamFixedKey, c.text), c.note) << c.text;
     }
 }
 
@@ -214,10 +215,10 @@ TEST_F(ParamTextTest, BitSetStepsShowTheFirstValueOrAllOfThem) {
         const char* compact;
         const char* full;
     } cases[] = {
-        {1, 330, 0x14, "k1*", "k1,k3"},         {1, 330, 0x01, "Fix", "Fix"},
-        {1, 330, 0x17, "Fix*", "Fix,Rt,k1,k3"}, {1, 260, 0x08, "-", "0"},
-        {1, 260, 0x24, "-1*", "-1,+2"},         {4, 192, 0x00, "-", "-"},
-        {4, 192, 0x0C, "s1*", "s1,s2"},         {4, 192, 0x81, "5th*", "5th,s6"},
+        {1, LaneParam(2, 10), 0x14, "k1*", "k1,k3"},         {1, LaneParam(2, 10), 0x01, "Fix", "Fix"},
+        {1, LaneParam(2, 10), 0x17, "Fix*", "Fix,Rt,k1,k3"}, {1, LaneParam(1, 4), 0x08, "-", "0"},
+        {1, LaneParam(1, 4), 0x24, "-1*", "-1,+2"},          {4, LaneParam(0, 0), 0x00, "-", "-"},
+        {4, LaneParam(0, 0), 0x0C, "s1*", "s1,s2"},          {4, LaneParam(0, 0), 0x81, "5th*", "5th,s6"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -233,9 +234,9 @@ TEST_F(ParamTextTest, BitSetStepsShowTheFirstValueOrAllOfThem) {
     }
     // With its unit, a bit set shows its values too, not the bits read as one value.
     SetUp();
-    Step(330, 0x04);
+    Step(LaneParam(2, 10), 0x04);
     char text[64];
-    ParamValueToTextUnit(Inst(), 330, text, sizeof text);
+    ParamValueToTextUnit(Inst(), LaneParam(2, 10), text, sizeof text);
     EXPECT_STREQ(text, "k1");
 }
 
@@ -245,9 +246,10 @@ TEST_F(ParamTextTest, FloatSettingsHaveTheirWidthByKind) {
         float value;
         const char* text;
     } cases[] = {
-        {704, 130.0f, "130.00 bpm"}, {832, 99.5f, "099.50 %"}, {808, 5.0f, "5.0 V"},
-        {808, -2.5f, "-2.5 V"},      {805, 2.0f, "2.00 semi"}, {850, -1.0f, "-1.0 V"},
-        {807, 12.0f, "012 ms"},      {828, -7.0f, "-007 mV"},
+        {kParamTempo, 130.0f, "130.00 bpm"},      {kParamCvAGainAdj, 99.5f, "099.50 %"},
+        {kParamCvBGateVOff, 5.0f, "5.0 V"},       {kParamCvBGateVOff, -2.5f, "-2.5 V"},
+        {kParamCvAPBendRange, 2.0f, "2.00 semi"}, {kParamSyncThreshold, -1.0f, "-1.0 V"},
+        {kParamCvAPorta, 12.0f, "012 ms"},        {kParamCvAZeroShift, -7.0f, "-007 mV"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(SetSettingFloat(c.index, c.value));
@@ -258,13 +260,13 @@ TEST_F(ParamTextTest, FloatSettingsHaveTheirWidthByKind) {
         ASSERT_TRUE(typed.has_value()) << c.text;
         EXPECT_FLOAT_EQ(*typed, c.value);
     }
-    EXPECT_FLOAT_EQ(ParseSettingFloat(704, "119.5").value_or(0), 119.5f);
-    EXPECT_FLOAT_EQ(ParseSettingFloat(704, "+90").value_or(0), 90.0f);
-    EXPECT_FALSE(ParseSettingFloat(704, "fast").has_value());
-    EXPECT_FALSE(ParseSettingFloat(704, "").has_value());
-    EXPECT_FALSE(ParseSettingFloat(704, "nan").has_value());
-    EXPECT_FALSE(ParseSettingFloat(704, "1e999").has_value());
-    EXPECT_FALSE(ParseSettingFloat(700, "3").has_value());
+    EXPECT_FLOAT_EQ(ParseSettingFloat(kParamTempo, "119.5").value_or(0), 119.5f);
+    EXPECT_FLOAT_EQ(ParseSettingFloat(kParamTempo, "+90").value_or(0), 90.0f);
+    EXPECT_FALSE(ParseSettingFloat(kParamTempo, "fast").has_value());
+    EXPECT_FALSE(ParseSettingFloat(kParamTempo, "").has_value());
+    EXPECT_FALSE(ParseSettingFloat(kParamTempo, "nan").has_value());
+    EXPECT_FALSE(ParseSettingFloat(kParamTempo, "1e999").has_value());
+    EXPECT_FALSE(ParseSettingFloat(kParamInstance, "3").has_value());
 }
 
 TEST_F(ParamTextTest, NumbersUseAPointWhateverTheLocale) {
@@ -277,12 +279,12 @@ TEST_F(ParamTextTest, NumbersUseAPointWhateverTheLocale) {
             break;
         }
     if (!switched) GTEST_SKIP() << "no locale with a decimal comma installed";
-    SetSettingFloat(704, 128.5f);
+    SetSettingFloat(kParamTempo, 128.5f);
     Inst().opMode = 3;
     Bank(47, 32);
-    const std::string tempo = ControlText(Inst(), 704);
-    const std::string factor = ControlText(Inst(), 87);
-    const std::optional<float> typed = ParseSettingFloat(704, "99.25 bpm");
+    const std::string tempo = ControlText(Inst(), kParamTempo);
+    const std::string factor = ControlText(Inst(), kParamVeloAmpValue);
+    const std::optional<float> typed = ParseSettingFloat(kParamTempo, "99.25 bpm");
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(tempo, "128.50 bpm");
     EXPECT_EQ(factor, "0.50");
@@ -290,21 +292,21 @@ TEST_F(ParamTextTest, NumbersUseAPointWhateverTheLocale) {
 }
 
 TEST_F(ParamTextTest, TypedTextsGiveTheValueTheyName) {
-    EXPECT_EQ(ParamTextToValue(Inst(), 41, "90 %"), 90);
-    EXPECT_EQ(ParamTextToValue(Inst(), 41, "90"), 90);
-    EXPECT_EQ(ParamTextToValue(Inst(), 50, "C3"), 60);
-    EXPECT_EQ(ParamTextToValue(Inst(), 1, "any"), -1);
-    EXPECT_EQ(ParamTextToValue(Inst(), 53, "none"), 0);
-    EXPECT_EQ(ParamTextToValue(Inst(), 55, "-20 %"), -20);
+    EXPECT_EQ(ParamTextToValue(Inst(), kParamGate, "90 %"), 90);
+    EXPECT_EQ(ParamTextToValue(Inst(), kParamGate, "90"), 90);
+    EXPECT_EQ(ParamTextToValue(Inst(), kParamFixedKey, "C3"), 60);
+    EXPECT_EQ(ParamTextToValue(Inst(), kParamMidiInChannel, "any"), -1);
+    EXPECT_EQ(ParamTextToValue(Inst(), kParamMasterTranspSemi, "none"), 0);
+    EXPECT_EQ(ParamTextToValue(Inst(), kParamSwing, "-20 %"), -20);
     // A text that names no value: 0 from the plain form, nothing from the checked one.
-    EXPECT_EQ(ParamTextToValue(Inst(), 41, "loud"), 0);
-    EXPECT_FALSE(MatchParamText(Inst(), 41, "loud").has_value());
-    EXPECT_FALSE(MatchParamText(Inst(), 41, "").has_value());
-    EXPECT_FALSE(MatchParamText(Inst(), 41, nullptr).has_value());
+    EXPECT_EQ(ParamTextToValue(Inst(), kParamGate, "loud"), 0);
+    EXPECT_FALSE(MatchParamText(Inst(), kParamGate, "loud").has_value());
+    EXPECT_FALSE(MatchParamText(Inst(), kParamGate, "").has_value());
+    EXPECT_FALSE(MatchParamText(Inst(), kParamGate, nullptr).has_value());
     // Integer and float settings also take a plain number.
-    EXPECT_EQ(MatchParamText(Inst(), 957, "150"), 150);
-    EXPECT_EQ(MatchParamText(Inst(), 704, "130.00 bpm"), 130);
-    EXPECT_EQ(MatchParamText(Inst(), 808, "-2.5 V"), -3);
+    EXPECT_EQ(MatchParamText(Inst(), kParamGuiScalePercent, "150"), 150);
+    EXPECT_EQ(MatchParamText(Inst(), kParamTempo, "130.00 bpm"), 130);
+    EXPECT_EQ(MatchParamText(Inst(), kParamCvBGateVOff, "-2.5 V"), -3);
 }
 
 // For a sample of rows of every kind and list: a value's text names that value again.
@@ -322,53 +324,53 @@ TEST_F(ParamTextTest, ValueTextsReadBackAsTheirValues) {
     };
     auto none = [](ModelTest&) {};
     const Case cases[] = {
-        {"list 1", none, 1},
-        {"list 28", none, 5},
-        {"program count", none, 7},
-        {"program number", none, 8},
-        {"current chain", [](ModelTest& t) { t.Bank(kBankNumChains, 16); }, 11},
-        {"next chain", [](ModelTest& t) { t.InEffect(0, -1); }, 24},
-        {"sequence program", [](ModelTest& t) { t.InEffect(0, -1); }, 31},
-        {"gate with unit", none, 41},
-        {"sync", none, 42},
-        {"note", none, 50},
-        {"signed list", none, 53},
-        {"signed number", none, 55},
-        {"factor", Mode(3), 87},
-        {"drum key", Mode(3), 94},
-        {"drum roll", Mode(3), 104},
-        {"palm mute channel", Mode(4), 88},
+        {"list 1", none, kParamMidiInChannel},
+        {"list 28", none, kParamArpState},
+        {"program count", none, kParamNumPrograms},
+        {"program number", none, kParamCurrentProgram},
+        {"current chain", [](ModelTest& t) { t.Bank(kBankNumChains, 16); }, kParamCurrentChain},
+        {"next chain", [](ModelTest& t) { t.InEffect(0, -1); }, kParamNextChain},
+        {"sequence program", [](ModelTest& t) { t.InEffect(0, -1); }, kParamChainProg1},
+        {"gate with unit", none, kParamGate},
+        {"sync", none, kParamSync},
+        {"note", none, kParamFixedKey},
+        {"signed list", none, kParamMasterTranspSemi},
+        {"signed number", none, kParamSwing},
+        {"factor", Mode(3), kParamVeloAmpValue},
+        {"drum key", Mode(3), DrumParam(0, kDrumNote1)},
+        {"drum roll", Mode(3), DrumParam(0, kDrumRoll)},
+        {"palm mute channel", Mode(4), GuitarParam(kGuitarPalmMuteChannel)},
         {"chuck strum velocity",
          [](ModelTest& t) {
              t.Inst().opMode = 4;
              t.Bank(50, 3);
          },
-         90},
-        {"fixed input key", Mode(2), 86},
-        {"meta entry", [](ModelTest&) { MetaChains().current = 0; }, 174},
-        {"current meta-chain", [](ModelTest&) { MetaChains().count = 16; }, 185},
-        {"condition input", conditionInput(-1), 680},
-        {"condition operator", conditionInput(-1), 681},
-        {"chord type", conditionInput(3), 682},
-        {"simple chord", conditionInput(4), 683},
-        {"pitch class", conditionInput(1), 684},
-        {"input key", conditionInput(0), 682},
-        {"instance", none, 700},
-        {"clock source", none, 705},
-        {"clock shift", none, 720},
-        {"unit 0V key", none, 804},
-        {"octave numbering", none, 843},
-        {"gui scale", none, 952},
-        {"scale step", none, 200},
-        {"octave step", none, 260},
-        {"key select step", none, 330},
-        {"step type", none, 390},
-        {"gate step", none, 450},
-        {"chance", [](ModelTest& t) { t.Prog(kProgGateLaneMode, 2); }, 450},
-        {"velocity step", none, 520},
-        {"drum step", Mode(3), 300},
-        {"one-string step", Mode(4), 192},
-        {"guitar step type", Mode(4), 390},
+         GuitarParam(kGuitarChuckStrumValue)},
+        {"fixed input key", Mode(2), FixedInputKeyParam(0)},
+        {"meta entry", [](ModelTest&) { MetaChains().current = 0; }, kParamMetaChainI1},
+        {"current meta-chain", [](ModelTest&) { MetaChains().count = 16; }, kParamCurMetaChain},
+        {"condition input", conditionInput(-1), kParamCondInput1},
+        {"condition operator", conditionInput(-1), kParamCondOperator1},
+        {"chord type", conditionInput(3), kParamCondValueLo1},
+        {"simple chord", conditionInput(4), kParamCondValueMid1},
+        {"pitch class", conditionInput(1), kParamCondValueHi1},
+        {"input key", conditionInput(0), kParamCondValueLo1},
+        {"instance", none, kParamInstance},
+        {"clock source", none, kParamClockSource},
+        {"clock shift", none, kParamClockShift},
+        {"unit 0V key", none, kParamCvA0VKey},
+        {"octave numbering", none, kParamUnitOctaveNumbering},
+        {"gui scale", none, kParamGuiScale},
+        {"scale step", none, LaneParam(0, 8)},
+        {"octave step", none, LaneParam(1, 4)},
+        {"key select step", none, LaneParam(2, 10)},
+        {"step type", none, LaneParam(3, 6)},
+        {"gate step", none, LaneParam(4, 2)},
+        {"chance", [](ModelTest& t) { t.Prog(kProgGateLaneMode, 2); }, LaneParam(4, 2)},
+        {"velocity step", none, LaneParam(5, 8)},
+        {"drum step", Mode(3), LaneParam(1, 44)},
+        {"one-string step", Mode(4), LaneParam(0, 0)},
+        {"guitar step type", Mode(4), LaneParam(3, 6)},
     };
     for (const Case& c : cases) {
         for (int numbering = 0; numbering <= 2; ++numbering) {
@@ -398,9 +400,14 @@ TEST_F(ParamTextTest, NamesCarryTheStepOrTheReservedText) {
         int mode, index;
         const char* name;
     } cases[] = {
-        {1, 192, "ScaleStep_01"},      {1, 255, "ScaleStep_64"},      {3, 320, "DrumLane3_01"},
-        {1, 86, "- reserved - (086)"}, {1, 80, "- reserved - (080)"}, {4, 90, "Chuck strum: none"},
-        {1, 61, "Page selected"},      {1, 5, "ARP State"},
+        {1, LaneParam(0, 0), "ScaleStep_01"},
+        {1, LaneParam(0, 63), "ScaleStep_64"},
+        {3, LaneParam(2, 0), "DrumLane3_01"},
+        {1, kFirstModeParam, "- reserved - (086)"},
+        {1, kParamBankByte40, "- reserved - (080)"},
+        {4, GuitarParam(kGuitarChuckStrumValue), "Chuck strum: none"},
+        {1, kParamPatternPage, "Page selected"},
+        {1, kParamArpState, "ARP State"},
     };
     for (const auto& c : cases) {
         Inst().opMode = static_cast<int8_t>(c.mode);
@@ -414,16 +421,16 @@ TEST_F(ParamTextTest, LongTextsAreCutAtACharacterBoundary) {
     char text[8];
     std::memset(text, 'x', sizeof text);
     Bank(kBankOutOfRangeKeys, 2);
-    ParamControlText(Inst(), 16, text, 6);
+    ParamControlText(Inst(), kParamOutOfRangeKeys, text, 6);
     EXPECT_STREQ(text, "pass ");
     EXPECT_EQ(text[6], 'x');
 
     SetSkinCount(2);
     SetSkinNameSource([](int) { return "Gr\xC3\xBCn"; });
-    ParamControlText(Inst(), 951, text, 4);
+    ParamControlText(Inst(), kParamGuiSkin, text, 4);
     EXPECT_STREQ(text, "Gr");
-    ParamControlText(Inst(), 951, text, 5);
+    ParamControlText(Inst(), kParamGuiSkin, text, 5);
     EXPECT_STREQ(text, "Gr\xC3\xBC");
-    ParamControlText(Inst(), 951, text, 0);
+    ParamControlText(Inst(), kParamGuiSkin, text, 0);
     EXPECT_STREQ(text, "Gr\xC3\xBC");
 }

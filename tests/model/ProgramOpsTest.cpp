@@ -1,4 +1,5 @@
 #include "model/ProgramOps.h"
+#include "model/ParamNames.h"
 
 #include "ModelOpsFixture.h"
 #include "model/EditClipboard.h"
@@ -100,7 +101,7 @@ TEST_F(ProgramOpsTest, ShiftPatternRotatesTheUsedSteps) {
     Program_ShiftPattern(Inst(), -4, 4);
     Program_ShiftPattern(Inst(), 3, 0);
     for (int step = 0; step < kStepCount; ++step) EXPECT_EQ(Step(0, 0, 5, step), step);
-    EXPECT_EQ(link.params, (std::vector<std::pair<int, int>>{{0, 62}}));
+    EXPECT_EQ(link.params, (std::vector<std::pair<int, int>>{{0, kParamPatternShift}}));
 }
 
 TEST_F(ProgramOpsTest, ShiftPatternStopsCountingAtEight) {
@@ -213,10 +214,10 @@ TEST_F(ProgramOpsTest, OneStringLaneBetweenValuesAndBits) {
 TEST_F(ProgramOpsTest, CollapseKeepsOneValuePerStep) {
     Step(0, 0, 1, 0) = (1 << 2) | (1 << 5); // octaves -1 and +2
     SetProgramByte(0, 0, kProgPolyOctave, 1);
-    CollapseBitLane(Inst(), 65);
+    CollapseBitLane(Inst(), kParamPolyphonicOctave);
     EXPECT_EQ(Step(0, 0, 1, 0), (1 << 2) | (1 << 5));
     SetProgramByte(0, 0, kProgPolyOctave, 0);
-    CollapseBitLane(Inst(), 65);
+    CollapseBitLane(Inst(), kParamPolyphonicOctave);
     EXPECT_EQ(Step(0, 0, 1, 0), 1 << 5);
     EXPECT_TRUE(editor.Called("RepaintLane(1)"));
 }

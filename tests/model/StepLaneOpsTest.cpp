@@ -1,4 +1,5 @@
 #include "model/StepLaneOps.h"
+#include "model/ParamNames.h"
 
 #include "ModelOpsFixture.h"
 #include "model/ParamAccess.h"
@@ -6,7 +7,8 @@
 namespace {
 using StepLaneOpsTest = ModelOpsTest;
 
-constexpr int kOctaveBase = 256, kVelocityBase = 512, kGateBase = 448, kKeySelectBase = 320;
+constexpr int kOctaveBase = LaneParam(1, 0), kVelocityBase = LaneParam(5, 0), kGateBase = LaneParam(4, 0),
+              kKeySelectBase = LaneParam(2, 0);
 
 int Bit(int value, int min) {
     return 1 << (value - min);
@@ -37,7 +39,7 @@ TEST_F(StepLaneOpsTest, OneStringLaneShiftKeepsItsTopValue) {
     ResetQuietly(0, 4);
     SetProgramByte(0, 0, kProgOneStringPoly, 1);
     Step(0, 0, 0, 0) = static_cast<int8_t>(0x80); // value 6, the lane's top bit
-    StepLane_Shift(192, 0, 0, 1);
+    StepLane_Shift(LaneParam(0, 0), 0, 0, 1);
     EXPECT_EQ(static_cast<uint8_t>(Step(0, 0, 0, 0)), 0x80);
 }
 
@@ -49,7 +51,7 @@ TEST_F(StepLaneOpsTest, ValueShiftClampsAndKeepsDrumVelocity) {
     EXPECT_EQ(Step(0, 0, 5, 1), 30);
 
     ResetQuietly(1, 3);
-    StepLane_Shift(192, 0, 1, 2);
+    StepLane_Shift(LaneParam(0, 0), 0, 1, 2);
     EXPECT_EQ(static_cast<uint8_t>(Step(1, 0, 0, 0)), 0x83);
     EXPECT_EQ(static_cast<uint8_t>(Step(1, 0, 0, 1)), 0x82);
 }
@@ -78,33 +80,33 @@ TEST_F(StepLaneOpsTest, QuantizeRoundsToTheGrid) {
 
 TEST_F(StepLaneOpsTest, DrumVelocities) {
     ResetQuietly(0, 3);
-    auto velocity = [&](int step) { return GetStepVelocity(Inst(), 192 + step, 0); };
+    auto velocity = [&](int step) { return GetStepVelocity(Inst(), LaneParam(0, step), 0); };
     const int velocities[] = {4, 8, 120};
     for (int i = 0; i < 3; ++i)
         Step(0, 0, 0, i) = static_cast<int8_t>((Step(0, 0, 0, i) & 7) | (velocities[i] / 4) << 3);
-    StepLane_QuantizeVelocity(192, 0, 0);
+    StepLane_QuantizeVelocity(LaneParam(0, 0), 0, 0);
     EXPECT_EQ(velocity(0), 0);
     EXPECT_EQ(velocity(1), 16);
     EXPECT_EQ(velocity(2), 127);
     EXPECT_EQ(Step(0, 0, 0, 0) & 7, 1); // the value bits stay
 
-    StepLane_SetVelocity(192, 0, 0, 200); // from the unit, beyond 127
+    StepLane_SetVelocity(LaneParam(0, 0), 0, 0, 200); // from the unit, beyond 127
     EXPECT_EQ(velocity(5), 127);
-    StepLane_AddVelocity(192, 0, 0, -40);
+    StepLane_AddVelocity(LaneParam(0, 0), 0, 0, -40);
     EXPECT_EQ(velocity(5), 84);
-    StepLane_AddVelocity(192, 0, 0, -200);
+    StepLane_AddVelocity(LaneParam(0, 0), 0, 0, -200);
     EXPECT_EQ(velocity(5), 0);
-    StepLane_SetVelocity(192, 0, 0, 64);
+    StepLane_SetVelocity(LaneParam(0, 0), 0, 0, 64);
     EXPECT_EQ(velocity(5), 64);
 }
 
 TEST_F(StepLaneOpsTest, OnlyTheSixLaneBasesAreLanes) {
     const InstanceModel before = Inst();
-    StepLane_SetAll(193, 0, 0, 1);
-    StepLane_SetAll(576, 0, 0, 1);
-    StepLane_SetAll(128, 0, 0, 1);
-    StepLane_SetAll(192, 128, 0, 1);
-    StepLane_SetAll(192, 0, 8, 1);
+    StepLane_SetAll(LaneParam(0, 1), 0, 0, 1);
+    StepLane_SetAll(kParamCtrlModWheel, 0, 0, 1);
+    StepLane_SetAll(kFirstLaneParam - kStepCount, 0, 0, 1);
+    StepLane_SetAll(LaneParam(0, 0), 128, 0, 1);
+    StepLane_SetAll(LaneParam(0, 0), 0, 8, 1);
     StepLane_FlipKeys(kOctaveBase, 0, 0);
     StepLane_SetVelocity(kVelocityBase, 0, 0, 10); // not a drum lane
     EXPECT_EQ(std::memcmp(&before, &Inst(), sizeof before), 0);

@@ -1,4 +1,4 @@
-#include "app/BackgroundView.h"
+#include "app/SavedSkin.h"
 #include "app/AppSettings.h"
 #include "app/SkinTable.h"
 #include "model/GlobalState.h"

@@ -3,15 +3,9 @@
 // the skin list with the saved skin, mouse-over tracking) and the window background, which the
 // layout pass lays over the whole window. The other controls are not built yet.
 
-#include "app/EditorView.h"
+#include "editor/EditorView.h"
 
 class IKorvBGPanel;
-class SkinTable;
-
-// Lists the skins once and selects the saved one; a saved index that names no skin selects the
-// built-in skin and is saved as 0 at once. The skin count goes to the model. Listed already:
-// nothing happens.
-void SelectSavedSkin(SkinTable& skins);
 
 class BackgroundView : public EditorView {
   public:

@@ -1,4 +1,4 @@
-#include "app/StatusOverlay.h"
+#include "editor/StatusOverlay.h"
 
 #include <cstring>
 

@@ -1,17 +1,17 @@
 #pragma once
 // The editor as the main object and the model reach it. As the model's editor hooks it answers
-// for the main object (editor open, status texts, operation mode, scale, layout, batches, host
-// data); the rest are the editor's controls, which the editor window implements over the
-// controls it builds. The defaults stand for an editor without controls: nothing to build, show
-// or mark.
+// for the main object, which it reaches through EditorHost (editor open, status texts, operation
+// mode, scale, layout, batches, host data); the rest are the editor's controls, which the editor window
+// implements over the controls it builds. The defaults stand for an editor without controls: nothing to
+// build, show or mark.
 
+#include "editor/EditorHost.h"
 #include "model/EditorHooks.h"
 
 #include <string>
 #include <vector>
 
 class IGraphics;
-class Korvel;
 
 // The control a status is shown over.
 enum class OverlayTarget { AutomationList, MatrixEditor };
@@ -38,7 +38,7 @@ struct StepLedBlink {
 
 class EditorView : public EditorHooks {
   public:
-    explicit EditorView(Korvel& plug) : plug_(plug) {}
+    explicit EditorView(EditorHost& host) : host_(host) {}
 
     // ---- The main object's answers to the model.
     bool IsOpen() const final;
@@ -94,5 +94,5 @@ class EditorView : public EditorHooks {
     virtual void SetSelectedStep(int /*lane*/, int /*step*/) {}
 
   protected:
-    Korvel& plug_; // the main object
+    EditorHost& host_; // the main object
 };
