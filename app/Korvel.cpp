@@ -21,11 +21,11 @@ Korvel::Korvel(UnitLink& link, LinkClock& clock)
     InitInstanceModels();
     Automation_ResetTables();
     tickStamps_ = {0, int32_t(clock.NowStamp()), 0};
-    link.currentInstance = [] { return int(CurrentInstance().instanceNumber); };
-    link.setRxIndicator = [this] { SetRxIndicator(true); };
-    link.setTxIndicator = [this] { SetTxIndicator(true); };
-    link.getSyncIndicator = [this] { return GetSyncIndicator(); };
-    link.setSyncIndicator = [this] { SetSyncIndicator(true); };
+    link.SetCalls({.currentInstance = [] { return int(CurrentInstance().instanceNumber); },
+                   .setRxIndicator = [this] { SetRxIndicator(true); },
+                   .setTxIndicator = [this] { SetTxIndicator(true); },
+                   .getSyncIndicator = [this] { return GetSyncIndicator(); },
+                   .setSyncIndicator = [this] { SetSyncIndicator(true); }});
     link.Sender().writeSettings = [] { Settings().WriteSettingsIni(); };
     link.Dispatcher().closeStatus = [this] { CloseStatus(); };
     UnitAutomation& automation = link.Dispatcher().automation;
@@ -44,11 +44,7 @@ Korvel::Korvel(UnitLink& link, LinkClock& clock)
 
 Korvel::~Korvel() {
     UnitLink& link = GetLink();
-    link.currentInstance = nullptr;
-    link.setRxIndicator = nullptr;
-    link.setTxIndicator = nullptr;
-    link.getSyncIndicator = nullptr;
-    link.setSyncIndicator = nullptr;
+    link.SetCalls({});
     link.Sender().writeSettings = nullptr;
     link.Dispatcher().closeStatus = nullptr;
     link.Dispatcher().automation = UnitAutomation{};
