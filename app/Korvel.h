@@ -2,6 +2,12 @@
 // The main object: one for the whole run, the hub through which the window, the controls, the
 // model and the link reach each other. It sets up the eight instances, opens and closes the
 // editor, and offers the parameter and state interface of the framework base.
+//
+// Its methods live in one file per job: Korvel.cpp (construction and the start banks),
+// KorvelEditor.cpp (editor open and close), KorvelStatus.cpp (status, indicators, timer tick),
+// KorvelHostHooks.cpp (unit connection, operation mode, port lists, host data), KorvelScale.cpp
+// (GUI scale), KorvelParams.cpp (parameter and state interface), KorvelControls.cpp (the
+// controls' callbacks).
 
 #include "app/IPlugCTRL.h"
 #include "editor/EditorHost.h"
@@ -25,6 +31,22 @@ struct TickStamps {
     int32_t difference = 0; // ms between the two
 };
 
+// The parameter groups of the parameter and state interface.
+enum ParamGroup : int {
+    kGroupNotUsed = 0,
+    kGroupBank = 1,
+    kGroupProgram = 2,
+    kGroupChains = 3,
+    kGroupStepType = 4,
+    kGroupKeySelect = 5,
+    kGroupOctave = 6,
+    kGroupScaleStep = 7,
+    kGroupVelocity = 8,
+    kGroupGateStep = 9,
+    kGroupControllerMap = 10,
+    kGroupCount = 11,
+};
+
 // The kinds of name a name field edits.
 enum KorvEditType_t : int {
     kEditProgramName = 1,
@@ -35,9 +57,6 @@ enum KorvEditType_t : int {
 
 class Korvel : public IPlugCTRL, public EditorHost {
   public:
-    // The editor's design size at scale 1.
-    static constexpr int kDesignWidth = 964;
-    static constexpr int kDesignHeight = 671;
     // Parameters below this index can have dependents.
     static constexpr int kDependentParamLimit = kParamCtrlPolyPressure + 1;
 
@@ -178,7 +197,7 @@ class Korvel : public IPlugCTRL, public EditorHost {
     const ChunkBuffer& StateChunkBuffer() const { return stateBuffer_; }
 
   private:
-    void ShowStatus(const char* text, int32_t timeout, int overlayState, int percent);
+    void ShowStatus(const char* text, int32_t timeout, OverlayState overlayState, int percent);
     OverlayTarget StatusTarget() const;
     void CountDownValueMarks();
     void ShowPositions();

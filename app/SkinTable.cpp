@@ -8,16 +8,15 @@
 #include "app/SkinTable.h"
 
 #include "app/IniLine.h"
+#include "platform/FileListing.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 namespace {
 
@@ -261,34 +260,6 @@ void SkinTable::ApplyFallbacks() {
 
 namespace {
 
-bool HasIniSuffix(std::string_view name) {
-    constexpr std::string_view suffix = ".ini";
-    if (name.size() < suffix.size()) return false;
-    const std::string_view end = name.substr(name.size() - suffix.size());
-    return std::equal(end.begin(), end.end(), suffix.begin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-}
-
-// The plain files named "*.ini" (in any case) in folder whose names fit, sorted byte-wise so
-// that skin numbers stay the same from run to run; at most SkinTable::kMaxSkinFiles.
-std::vector<std::string> ListSkinFiles(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    std::filesystem::directory_iterator it(folder, error);
-    if (error) return names;
-    for (const std::filesystem::directory_entry& entry : it) {
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError)) continue;
-        std::string name = entry.path().filename().string();
-        // A cut name would open another file or none, so a name too long is skipped whole.
-        if (name.size() > SkinTable::kMaxNameLength || !HasIniSuffix(name)) continue;
-        names.push_back(std::move(name));
-    }
-    std::sort(names.begin(), names.end());
-    if (names.size() > SkinTable::kMaxSkinFiles) names.resize(SkinTable::kMaxSkinFiles);
-    return names;
-}
-
 // The skin name of a header line "[name]": the text after "[" without final blanks and one
 // final "]".
 std::string HeaderName(std::string_view line) {
@@ -307,7 +278,8 @@ void SkinTable::ListSkins() {
     if (listed_) return;
     listed_ = true;
     if (skinFileCount_ == -1 && !skinsFolder_.empty()) {
-        skinFiles_ = ListSkinFiles(skinsFolder_);
+        // Sorted byte-wise, so that skin numbers stay the same from run to run.
+        skinFiles_ = ListFilesMatching(skinsFolder_ + "*.ini", kMaxSkinFiles, kMaxNameLength);
         skinFileCount_ = static_cast<int>(skinFiles_.size());
     }
     for (int i = 0; i < skinFileCount_ && GetSkinCount() < kMaxSkins; ++i) ListSkinsInFile(i);

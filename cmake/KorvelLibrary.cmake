@@ -22,7 +22,7 @@ function(korvel_test_suite folder)
     add_executable(${folder}_tests ${sources})
     target_link_libraries(${folder}_tests PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
     target_compile_definitions(${folder}_tests PRIVATE
-        KORVEL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
+        KORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         KORVEL_FONTS_DIR="${KORVEL_FONTS_DIR}")
     gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endfunction()

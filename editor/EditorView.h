@@ -16,6 +16,12 @@ class IGraphics;
 // The control a status is shown over.
 enum class OverlayTarget { AutomationList, MatrixEditor };
 
+// What a status target shows over itself.
+enum OverlayState : int { kOverlayNone = 0, kOverlayMessage = 1, kOverlayProgress = 2 };
+
+// The block selector's choices, each a page-mask bit: "ARP / MAIN", "SETTINGS", "HW-ONLY".
+enum BlockMask : int { kBlockArpMain = 2, kBlockSettings = 4, kBlockHwOnly = 8 };
+
 // The activity LEDs.
 enum class Indicator { Rx, Tx, Sync };
 
@@ -63,13 +69,12 @@ class EditorView : public EditorHooks {
     virtual void LayoutPass() {}
     // Lays out the program blocks and the step lanes of an operation mode (1 to 4).
     virtual void LayoutLanes(int /*mode*/) {}
-    // The block selector's choice (2, 4 or 8), and choosing a block.
-    virtual int SelectedBlock() const { return 2; }
+    // The block selector's choice (a BlockMask), and choosing a block.
+    virtual int SelectedBlock() const { return kBlockArpMain; }
     virtual void SelectBlock(int /*block*/, bool /*redraw*/) {}
     // Marks the window background and every control over the panels 103, 107, 109 and 110.
     virtual void DirtyPanels() {}
-    // The overlay state (0 none, 1 message, 2 progress bar) of a status target; the target is
-    // marked dirty.
+    // The OverlayState of a status target; the target is marked dirty.
     virtual void SetOverlayState(OverlayTarget /*target*/, int /*state*/) {}
     // The RX, TX and SYNC LEDs; setting one marks it dirty.
     virtual void SetIndicator(Indicator /*led*/, bool /*lit*/) {}

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 inline constexpr int kLinkInstanceCount = 8;
+// How long the link's status messages stay.
+inline constexpr int kTimedStatusMs = 2000;
 
 // The command 4 last sent for one instance, and the later value of the same parameter that
 // waits for the next timer tick.

@@ -8,9 +8,10 @@
 #include "formats/ChunkBuffer.h"
 #include "formats/ProgramChunk.h"
 #include "formats/ProjectChunk.h"
+#include "link/FrameSender.h"
 #include "link/GuiThread.h"
 #include "link/LinkCommand.h"
-#include "link/UnitLink.h"
+#include "link/LinkDispatcher.h"
 #include "model/AutomationColumns.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
@@ -71,48 +72,114 @@ struct TransferKind {
 namespace {
 
 constexpr TransferPart kParts[] = {
-    {kXferProjectCommon, kCmdProjectData, kCmdProjectEnd, "prj1", 3, 2183, 0, 0, TextArgs::None,
-     "Sending All data: Project common ...", "Receiving All data: Project common ...",
-     [](InstanceModel&) { Project_GetHeaderChunks(TransferBuffer); },
-     [](InstanceModel&, ResultText& result) { Project_SetHeaderChunks(TransferBuffer, result); }},
-    {kXferProjectBanks, kCmdBankData, kCmdBankEnd, "bbnk", 12, 77590, 12, 3, TextArgs::InstanceOfEight,
-     "Sending All data: Instance %d / %d ...", "Receiving All data: Instance %d / %d ...",
-     [](InstanceModel& instance) { Bank_GetChunk(instance, TransferBuffer, false); },
-     [](InstanceModel& instance, ResultText& result) {
-         Bank_SetChunk(instance, TransferBuffer, 0, kBankLoadAll, 0, result);
-     }},
-    {kXferBank, kCmdBankData, kCmdBankEnd, "bbnk", 99, 77590, 0, 0, TextArgs::Instance,
-     "Sending Bank data: Instance %d ...", "Receiving Bank data: Instance %d",
-     [](InstanceModel& instance) { Bank_GetChunk(instance, TransferBuffer, false); },
-     [](InstanceModel& instance, ResultText& result) {
-         Bank_SetChunk(instance, TransferBuffer, 0, kBankLoadAll, 1, result);
-     }},
-    {kXferProgram, kCmdProgramData, kCmdProgramEnd, "prog", 99, 595, 0, 0, TextArgs::ProgramInstance,
-     "Sending Program data: P%03d, Instance %d", "Receiving Program data: P%03d, Instance %d",
-     [](InstanceModel& instance) {
-         Program_GetChunk(instance, TransferBuffer, instance.CurrentProgramIndex(), false);
-     },
-     [](InstanceModel& instance, ResultText& result) {
-         Program_SetChunk(instance, TransferBuffer, instance.CurrentProgramIndex(), 0, 1, result);
-     }},
-    {kXferAutomation, kCmdAutomationData, kCmdAutomationEnd, "autm", 99, 595, 0, 0, TextArgs::None,
-     "Sending automation data", "Receiving automation data",
-     [](InstanceModel&) { Automation_GetChunk(TransferBuffer); },
-     [](InstanceModel&, ResultText&) { Automation_SetChunk(TransferBuffer, 0); }},
+    {.status = kXferProjectCommon,
+     .dataCommand = kCmdProjectData,
+     .endCommand = kCmdProjectEnd,
+     .tag = "prj1",
+     .multiplier = 3,
+     .divisor = 2183,
+     .instanceStep = 0,
+     .base = 0,
+     .textArgs = TextArgs::None,
+     .sendingText = "Sending All data: Project common ...",
+     .receivingText = "Receiving All data: Project common ...",
+     .write = [](InstanceModel&) { Project_GetHeaderChunks(TransferBuffer); },
+     .read = [](InstanceModel&, ResultText& result) { Project_SetHeaderChunks(TransferBuffer, result); }},
+    {.status = kXferProjectBanks,
+     .dataCommand = kCmdBankData,
+     .endCommand = kCmdBankEnd,
+     .tag = "bbnk",
+     .multiplier = 12,
+     .divisor = 77590,
+     .instanceStep = 12,
+     .base = 3,
+     .textArgs = TextArgs::InstanceOfEight,
+     .sendingText = "Sending All data: Instance %d / %d ...",
+     .receivingText = "Receiving All data: Instance %d / %d ...",
+     .write = [](InstanceModel& instance) { Bank_GetChunk(instance, TransferBuffer, false); },
+     .read = [](InstanceModel& instance,
+                ResultText& result) { Bank_SetChunk(instance, TransferBuffer, 0, kBankLoadAll, 0, result); }},
+    {.status = kXferBank,
+     .dataCommand = kCmdBankData,
+     .endCommand = kCmdBankEnd,
+     .tag = "bbnk",
+     .multiplier = 99,
+     .divisor = 77590,
+     .instanceStep = 0,
+     .base = 0,
+     .textArgs = TextArgs::Instance,
+     .sendingText = "Sending Bank data: Instance %d ...",
+     .receivingText = "Receiving Bank data: Instance %d",
+     .write = [](InstanceModel& instance) { Bank_GetChunk(instance, TransferBuffer, false); },
+     .read = [](InstanceModel& instance,
+                ResultText& result) { Bank_SetChunk(instance, TransferBuffer, 0, kBankLoadAll, 1, result); }},
+    {.status = kXferProgram,
+     .dataCommand = kCmdProgramData,
+     .endCommand = kCmdProgramEnd,
+     .tag = "prog",
+     .multiplier = 99,
+     .divisor = 595,
+     .instanceStep = 0,
+     .base = 0,
+     .textArgs = TextArgs::ProgramInstance,
+     .sendingText = "Sending Program data: P%03d, Instance %d",
+     .receivingText = "Receiving Program data: P%03d, Instance %d",
+     .write =
+         [](InstanceModel& instance) {
+             Program_GetChunk(instance, TransferBuffer, instance.CurrentProgramIndex(), false);
+         },
+     .read =
+         [](InstanceModel& instance, ResultText& result) {
+             Program_SetChunk(instance, TransferBuffer, instance.CurrentProgramIndex(), 0, 1, result);
+         }},
+    {.status = kXferAutomation,
+     .dataCommand = kCmdAutomationData,
+     .endCommand = kCmdAutomationEnd,
+     .tag = "autm",
+     .multiplier = 99,
+     .divisor = 595,
+     .instanceStep = 0,
+     .base = 0,
+     .textArgs = TextArgs::None,
+     .sendingText = "Sending automation data",
+     .receivingText = "Receiving automation data",
+     .write = [](InstanceModel&) { Automation_GetChunk(TransferBuffer); },
+     .read = [](InstanceModel&, ResultText&) { Automation_SetChunk(TransferBuffer, 0); }},
 };
 
 constexpr TransferKind kKinds[] = {
-    {kXferProjectCommon, kCmdStartProject, kCmdRequestProject, TextArgs::None,
-     "Step 1/9. Sending Project data", "Step 1/9. Receiving Project data", "Sending All data: Done",
-     "Receiving All data: Done"},
-    {kXferBank, kCmdStartBank, kCmdRequestBank, TextArgs::Instance,
-     "Step 1/1. Sending Bank data, instance %d", "Step 1/1. Receiving Bank data, instance %d",
-     "Sending Bank data: Done", "Receiving Bank data: Done"},
-    {kXferProgram, kCmdStartProgram, kCmdRequestProgram, TextArgs::ProgramInstance,
-     "Sending Program %02d, instance %d", "Receiving Program %02d, instance %d", "Sending Program data: Done",
-     "Receiving Program data: Done"},
-    {kXferAutomation, kCmdStartAutomation, kCmdRequestAutomation, TextArgs::None, "Sending automation data",
-     "Receiving automation data", "Sending automation data: Done", "Receiving automation data: Done"},
+    {.firstStatus = kXferProjectCommon,
+     .startCommand = kCmdStartProject,
+     .requestCommand = kCmdRequestProject,
+     .startArgs = TextArgs::None,
+     .sendingStart = "Step 1/9. Sending Project data",
+     .receivingStart = "Step 1/9. Receiving Project data",
+     .sendingEnd = "Sending All data: Done",
+     .receivingEnd = "Receiving All data: Done"},
+    {.firstStatus = kXferBank,
+     .startCommand = kCmdStartBank,
+     .requestCommand = kCmdRequestBank,
+     .startArgs = TextArgs::Instance,
+     .sendingStart = "Step 1/1. Sending Bank data, instance %d",
+     .receivingStart = "Step 1/1. Receiving Bank data, instance %d",
+     .sendingEnd = "Sending Bank data: Done",
+     .receivingEnd = "Receiving Bank data: Done"},
+    {.firstStatus = kXferProgram,
+     .startCommand = kCmdStartProgram,
+     .requestCommand = kCmdRequestProgram,
+     .startArgs = TextArgs::ProgramInstance,
+     .sendingStart = "Sending Program %02d, instance %d",
+     .receivingStart = "Receiving Program %02d, instance %d",
+     .sendingEnd = "Sending Program data: Done",
+     .receivingEnd = "Receiving Program data: Done"},
+    {.firstStatus = kXferAutomation,
+     .startCommand = kCmdStartAutomation,
+     .requestCommand = kCmdRequestAutomation,
+     .startArgs = TextArgs::None,
+     .sendingStart = "Sending automation data",
+     .receivingStart = "Receiving automation data",
+     .sendingEnd = "Sending automation data: Done",
+     .receivingEnd = "Receiving automation data: Done"},
 };
 enum KindIndex { kProject, kBank, kProgram, kAutomation };
 
@@ -194,21 +261,21 @@ void LinkTransfers::ProjectParts::Clear() {
     received = {};
 }
 
-LinkTransfers::LinkTransfers(UnitLink& link) : link_(link) {
-    link_.Dispatcher().transfers = [this](uint8_t command, uint8_t frameInstance,
-                                          std::span<const uint8_t> payload) {
+LinkTransfers::LinkTransfers(FrameSender& link, LinkState& state, LinkDispatcher& dispatcher)
+    : link_(link), state_(state), dispatcher_(dispatcher) {
+    dispatcher_.transfers = [this](uint8_t command, uint8_t frameInstance, std::span<const uint8_t> payload) {
         return HandleCommand(command, frameInstance, payload);
     };
     InstallFileTransfers(this);
 }
 
 LinkTransfers::~LinkTransfers() {
-    link_.Dispatcher().transfers = nullptr;
+    dispatcher_.transfers = nullptr;
     if (&::Transfers() == this) InstallFileTransfers(nullptr);
 }
 
 bool LinkTransfers::Busy() const {
-    return IsTransferStatus(link_.State().status);
+    return IsTransferStatus(state_.status);
 }
 
 // ---- Starting
@@ -260,7 +327,7 @@ void LinkTransfers::Request(const TransferKind& kind) {
 // afresh.
 void LinkTransfers::BeginSession(const TransferKind& kind, Direction direction, uint8_t transferInstance) {
     link_.ResetSession(kind.firstStatus);
-    link_.State().transferInstance = transferInstance;
+    state_.transferInstance = transferInstance;
     kind_ = &kind;
     direction_ = direction;
     project_.Clear();
@@ -269,7 +336,7 @@ void LinkTransfers::BeginSession(const TransferKind& kind, Direction direction, 
 // ---- Sending
 
 void LinkTransfers::Link_SendNextPacket() {
-    LinkState& state = link_.State();
+    LinkState& state = state_;
     const TransferPart* part = PartOf(state.status);
     if (direction_ != Direction::Sending || !part) return;
     const uint8_t instance = state.transferInstance;
@@ -290,7 +357,7 @@ void LinkTransfers::Link_SendNextPacket() {
 
 // After the common part the banks follow, one per acknowledgement of the previous end packet.
 void LinkTransfers::EndOfChunkSent(const TransferPart& part) {
-    LinkState& state = link_.State();
+    LinkState& state = state_;
     if (part.status == kXferProjectCommon) {
         state.status = kXferProjectBanks;
     } else if (part.status == kXferProjectBanks && state.transferInstance < kLinkInstanceCount - 1) {
@@ -317,7 +384,7 @@ bool LinkTransfers::HandleCommand(uint8_t command, uint8_t frameInstance, std::s
     if (!IsPacketCommand(command)) return false;
     // A packet of another status, or one that arrives while the program sends, is dropped
     // without acknowledgement.
-    const TransferPart* part = PartOf(link_.State().status);
+    const TransferPart* part = PartOf(state_.status);
     if (direction_ != Direction::Receiving || !part) return true;
     if (command == part->dataCommand) ReceivePacket(*part, frameInstance, payload);
     if (command == part->endCommand) ReceiveEnd(*part, frameInstance);
@@ -336,7 +403,7 @@ void LinkTransfers::UnitStarts(const TransferKind& kind, uint8_t frameInstance) 
 
 void LinkTransfers::ReceivePacket(const TransferPart& part, uint8_t frameInstance,
                                   std::span<const uint8_t> payload) {
-    LinkState& state = link_.State();
+    LinkState& state = state_;
     // A project's bank packets name their bank's instance, which sets the percentage.
     const bool projectBank = part.status == kXferProjectBanks;
     if (projectBank && !IsInstanceNumber(frameInstance)) return;
@@ -357,7 +424,7 @@ void LinkTransfers::ReceivePacket(const TransferPart& part, uint8_t frameInstanc
 
 // Bank and program ends load into the frame instance's record.
 void LinkTransfers::ReceiveEnd(const TransferPart& part, uint8_t frameInstance) {
-    LinkState& state = link_.State();
+    LinkState& state = state_;
     switch (part.status) {
     case kXferProjectCommon:
         project_.common.assign(TransferBuffer.data, TransferBuffer.data + TransferBuffer.size);
@@ -379,7 +446,7 @@ void LinkTransfers::ReceiveEnd(const TransferPart& part, uint8_t frameInstance) 
 // Banks 0 to 6 are tried and kept aside; the end of bank 7 takes the whole project.
 void LinkTransfers::ReceiveProjectBank(const TransferPart& part, uint8_t frameInstance) {
     if (!IsInstanceNumber(frameInstance)) return;
-    link_.State().partOffset = 0;
+    state_.partOffset = 0;
     project_.banks[frameInstance].assign(TransferBuffer.data, TransferBuffer.data + TransferBuffer.size);
     project_.received[frameInstance] = true;
     if (frameInstance < kLinkInstanceCount - 1) {
@@ -432,7 +499,7 @@ void LinkTransfers::Ack() {
 // ---- Endings
 
 void LinkTransfers::ShowPartProgress(const TransferPart& part, int instance) {
-    LinkState& state = link_.State();
+    LinkState& state = state_;
     state.percent = PartPercent(part, state.partOffset, instance);
     if (state.percent == state.shownPercent) return;
     state.shownPercent = state.percent;
@@ -441,7 +508,7 @@ void LinkTransfers::ShowPartProgress(const TransferPart& part, int instance) {
 }
 
 void LinkTransfers::Finish() {
-    LinkState& state = link_.State();
+    LinkState& state = state_;
     state.status = kLinkDone;
     state.percent = 100;
     const char* text = direction_ == Direction::Sending ? kind_->sendingEnd : kind_->receivingEnd;
@@ -452,7 +519,7 @@ void LinkTransfers::Finish() {
 
 // The unit learns of it by the missing acknowledgement; nothing is reported to it.
 void LinkTransfers::FailReceive(const char* text) {
-    link_.State().status = kLinkError;
+    state_.status = kLinkError;
     direction_ = Direction::None;
     project_.Clear();
     Editor().ShowStatus(text, kTimedStatusMs);

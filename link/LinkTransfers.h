@@ -28,7 +28,8 @@
 #include <span>
 #include <vector>
 
-class UnitLink;
+class FrameSender;
+class LinkDispatcher;
 struct TransferKind;
 struct TransferPart;
 
@@ -39,9 +40,9 @@ inline constexpr int kTransferDoneMs = 1000;
 
 class LinkTransfers : public FileTransfers {
   public:
-    // Takes the transfer commands of the link's receive dispatcher and becomes the file
-    // commands' transfers.
-    explicit LinkTransfers(UnitLink& link);
+    // Sends through the link and keeps its record; takes the transfer commands of the link's
+    // receive dispatcher and becomes the file commands' transfers.
+    LinkTransfers(FrameSender& link, LinkState& state, LinkDispatcher& dispatcher);
     ~LinkTransfers() override;
     LinkTransfers(const LinkTransfers&) = delete;
     LinkTransfers& operator=(const LinkTransfers&) = delete;
@@ -99,7 +100,9 @@ class LinkTransfers : public FileTransfers {
     void FailReceive(const char* text);
     void Ack();
 
-    UnitLink& link_;
+    FrameSender& link_;                     // the frames go out through the link
+    LinkState& state_;                      // the link's record, with the transfer fields
+    LinkDispatcher& dispatcher_;            // whose transfer commands this takes
     Direction direction_ = Direction::None; // which way the transfer under way goes
     const TransferKind* kind_ = nullptr;    // the kind of the transfer under way, nullptr none
     ProjectParts project_;                  // a project from the unit, part by part

@@ -1,8 +1,8 @@
 #include "link/ParamSender.h"
 
+#include "link/FrameSender.h"
 #include "link/GuiThread.h"
 #include "link/LinkCommand.h"
-#include "link/UnitLink.h"
 #include "model/GlobalState.h"
 #include "model/ParamAccess.h"
 #include "model/ParamTable.h"
@@ -32,7 +32,7 @@ void ParamSender::SendParamToUnit(int instance, int index) {
         SendFloat(instance, index);
     } else {
         const uint8_t value = ByteValue(*GetInstance(instance), index);
-        PendingParam& pending = link_.State().pending[instance];
+        PendingParam& pending = state_.pending[instance];
         if (index != pending.param) {
             SendWaiting(instance);
             SendByte(instance, index);
@@ -49,7 +49,7 @@ void ParamSender::SendParamToUnit(int instance, int index) {
 void ParamSender::FlushDeferred() {
     for (int instance = 0; instance < kInstanceCount; ++instance) {
         SendWaiting(instance);
-        link_.State().pending[instance] = {};
+        state_.pending[instance] = {};
     }
 }
 
@@ -86,7 +86,7 @@ void ParamSender::SendByte(int instance, int index) {
 
 // Sends the merged value an instance's record holds, if one waits.
 void ParamSender::SendWaiting(int instance) {
-    PendingParam& pending = link_.State().pending[instance];
+    PendingParam& pending = state_.pending[instance];
     if (!pending.waiting) return;
     pending.waiting = 0;
     SendByte(instance, pending.param);

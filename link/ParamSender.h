@@ -8,11 +8,12 @@
 
 #include <functional>
 
-class UnitLink;
+class FrameSender;
+struct LinkState;
 
 class ParamSender {
   public:
-    explicit ParamSender(UnitLink& link) : link_(link) {}
+    ParamSender(FrameSender& sender, LinkState& state) : link_(sender), state_(state) {}
 
     // Writes the settings file; called after every change of the rows above 950 (the GUI
     // settings), sent or merged, whether or not a port is open.
@@ -35,5 +36,6 @@ class ParamSender {
     void SendByte(int instance, int index);
     void SendWaiting(int instance);
 
-    UnitLink& link_;
+    FrameSender& link_; // the frames go out through the link
+    LinkState& state_;  // the link's record, with the merged values that wait
 };

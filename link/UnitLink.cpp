@@ -79,7 +79,7 @@ void UnitLink::SetInputPorts(int chosenIndex, int firstUnitIndex) {
 }
 
 uint8_t UnitLink::CurrentInstance() const {
-    return currentInstance ? uint8_t(currentInstance()) : 0;
+    return calls_.currentInstance ? uint8_t(calls_.currentInstance()) : 0;
 }
 
 uint8_t UnitLink::PortOffset() const {
@@ -124,7 +124,7 @@ bool UnitLink::Send(uint8_t command, uint8_t instance, uint16_t counter, std::sp
     std::vector<uint8_t> frame(LinkFrameLength(payload.size()));
     SysEx_Encode(command, instance, counter, payload.data(), payload.size(), frame.data());
     const bool sent = port_ && port_->Send(frame);
-    if (LightsTx(command) && setTxIndicator) setTxIndicator();
+    if (LightsTx(command) && calls_.setTxIndicator) calls_.setTxIndicator();
     return sent;
 }
 
@@ -233,10 +233,11 @@ void UnitLink::Link_HandleMessage(uint8_t* message, size_t length) {
     if (frame.command == 0) return;
 
     if (IsCounted(frame.command)) CountUnitPacket(frame.counter);
-    if (LightsRx(frame.command) && setRxIndicator) setRxIndicator();
+    if (LightsRx(frame.command) && calls_.setRxIndicator) calls_.setRxIndicator();
     state_.aliveClock = 0;
     state_.transferClock = 0;
-    if (!(getSyncIndicator && getSyncIndicator()) && setSyncIndicator) setSyncIndicator();
+    if (!(calls_.getSyncIndicator && calls_.getSyncIndicator()) && calls_.setSyncIndicator)
+        calls_.setSyncIndicator();
 
     HandleCommand(frame.command, frame.instance, std::span<const uint8_t>(message, frame.count));
 }

@@ -6,6 +6,7 @@
 // One thread runs all of it: the MIDI input callback only queues messages, and the GUI loop
 // hands each one to Link_HandleMessage, between timer ticks that call Link_Heartbeat.
 
+#include "link/FrameSender.h"
 #include "link/LinkClock.h"
 #include "link/LinkDispatcher.h"
 #include "link/LinkPort.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 
 // Milliseconds between two keep-alives (or handshake offers while the link is off).
 inline constexpr uint32_t kKeepAliveMs = 200;
@@ -26,22 +28,25 @@ inline constexpr uint32_t kKeepAliveMs = 200;
 inline constexpr int32_t kAliveTimeoutMs = 1000;
 // Silence after which a project, bank or program transfer fails.
 inline constexpr int32_t kTransferTimeoutMs = 2500;
-// How long the link's status messages stay.
-inline constexpr int kTimedStatusMs = 2000;
 // Largest payloads of the two senders: frames of at most 128 and 528 bytes.
 inline constexpr size_t kMaxCountedPayload = 103;
 inline constexpr size_t kMaxUncountedPayload = 453;
 
-class UnitLink : public LinkHooks {
-  public:
-    explicit UnitLink(LinkClock& clock = DefaultLinkClock());
-
-    // Calls into the main object; unset ones do nothing or answer 0 and false.
+// The link's calls into the main object; unset ones do nothing or answer 0 and false.
+struct UnitLinkCalls {
     std::function<int()> currentInstance;   // the instance every frame is sent for
     std::function<void()> setRxIndicator;   // light the RX LED
     std::function<void()> setTxIndicator;   // light the TX LED
     std::function<bool()> getSyncIndicator; // whether the SYNC LED is lit
     std::function<void()> setSyncIndicator; // light the SYNC LED
+};
+
+class UnitLink : public LinkHooks, public FrameSender {
+  public:
+    explicit UnitLink(LinkClock& clock = DefaultLinkClock());
+
+    // Sets the calls into the main object all at once; {} clears them.
+    void SetCalls(UnitLinkCalls calls) { calls_ = std::move(calls); }
 
     // Output of the frames; with none every send is dropped.
     void SetPort(LinkPort* port) { port_ = port; }
@@ -64,11 +69,12 @@ class UnitLink : public LinkHooks {
 
     // Counted frame: commands below 100 take the next packet counter (1 to 4095, then 1).
     // Refuses (sends nothing, false) a payload above kMaxCountedPayload bytes.
-    bool SendLinkMessage(uint8_t command, uint8_t instance, std::span<const uint8_t> payload = {});
+    bool SendLinkMessage(uint8_t command, uint8_t instance, std::span<const uint8_t> payload = {}) override;
     // The same, for the model.
     void SendLinkMessage(int command, int instance, const uint8_t* payload, int length) override;
     // Frame with counter 0, for transfer packets; refuses a payload above kMaxUncountedPayload.
-    bool SendLinkMessageUncounted(uint8_t command, uint8_t instance, std::span<const uint8_t> payload = {});
+    bool SendLinkMessageUncounted(uint8_t command, uint8_t instance,
+                                  std::span<const uint8_t> payload = {}) override;
     // Counted frame carrying a text from a fixed field of fieldSize bytes: at most
     // fieldSize - 1 characters and a terminator, whether or not the field holds one.
     bool SendLinkText(uint8_t command, uint8_t instance, const char* text, size_t fieldSize);
@@ -84,7 +90,7 @@ class UnitLink : public LinkHooks {
     void Link_Reset();
     // Starts a new session in the given status: errors met, transfer fields, clocks,
     // counters and the pending parameter are cleared (handshakes, transfer starts).
-    void ResetSession(LinkStatus_t status);
+    void ResetSession(LinkStatus_t status) override;
 
     // One message from the unit (longer than 3 bytes), decoded in place.
     void Link_HandleMessage(uint8_t* message, size_t length);
@@ -101,11 +107,13 @@ class UnitLink : public LinkHooks {
     void HandleUnitError(uint8_t code);
 
     LinkClock& clock_;
+    UnitLinkCalls calls_; // the calls into the main object
     LinkPort* port_ = nullptr;
     int chosenInput_ = -1;    // chosen MIDI input port
     int firstUnitInput_ = -1; // first input port with the unit's name, -1 none
     LinkState state_;
-    ParamSender sender_{*this};
+    ParamSender sender_{*this, state_};
     LinkDispatcher dispatcher_{state_};
-    LinkTransfers transfers_{*this}; // after the dispatcher, whose transfer commands it takes
+    LinkTransfers transfers_{*this, state_,
+                             dispatcher_}; // after the dispatcher, whose transfer commands it takes
 };

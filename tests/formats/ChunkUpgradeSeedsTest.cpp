@@ -18,10 +18,7 @@
 
 namespace {
 
-const std::string kCorpus = [] {
-    const std::string data = KORVEL_TEST_DATA_DIR;
-    return data.substr(0, data.rfind("/tests/")) + "/fuzz/corpus/old_chunks/";
-}();
+const std::string kCorpus = std::string(KORVEL_SOURCE_DIR) + "/fuzz/corpus/old_chunks/";
 
 struct Seed {
     std::string name;

@@ -30,10 +30,7 @@ struct Image {
 };
 constexpr Image kImages[] = {{1, "arpeggiator.fxb"}, {3, "drum_sequencer.fxb"}, {4, "guitar_strum.fxb"}};
 
-const std::string kResources = [] {
-    const std::string data = KORVEL_TEST_DATA_DIR;
-    return data.substr(0, data.rfind("/tests/")) + "/resources/factory/";
-}();
+const std::string kResources = std::string(KORVEL_SOURCE_DIR) + "/resources/factory/";
 
 // A fresh bank of the mode in instance 0, written by SaveBankFile.
 FileBytes MakeImage(int mode, const TempFolder& folder) {

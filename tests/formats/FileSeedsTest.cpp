@@ -15,10 +15,7 @@
 
 namespace {
 
-const std::string kCorpus = [] {
-    const std::string data = KORVEL_TEST_DATA_DIR;
-    return data.substr(0, data.rfind("/tests/")) + "/fuzz/corpus/";
-}();
+const std::string kCorpus = std::string(KORVEL_SOURCE_DIR) + "/fuzz/corpus/";
 
 // Small banks (8 programs) keep the seeds small.
 void PrepareSeedModel(int mode) {

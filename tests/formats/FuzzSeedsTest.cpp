@@ -19,11 +19,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// fuzz/corpus/ of the source tree, found from this suite's data folder (tests/formats/data).
-const std::string kCorpus = [] {
-    const std::string data = KORVEL_TEST_DATA_DIR;
-    return data.substr(0, data.rfind("/tests/")) + "/fuzz/corpus/";
-}();
+// fuzz/corpus/ of the source tree.
+const std::string kCorpus = std::string(KORVEL_SOURCE_DIR) + "/fuzz/corpus/";
 
 struct Seed {
     std::string target;

@@ -13,12 +13,11 @@
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
 #include "model/ParamNames.h"
+#include "tests/integration/JackProbe.h"
 #include "tests/integration/SimUnitProcess.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LinkModelBench.h"
 #include "tests/support/StatusRecorder.h"
-
-#include <jack/jack.h>
 
 #include <gtest/gtest.h>
 
@@ -31,14 +30,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-bool JackServerAnswers() {
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open("korvel-probe", JackNoStartServer, &status);
-    if (!client) return false;
-    jack_client_close(client);
-    return true;
-}
 
 class JackLinkTest : public ::testing::Test {
   protected:

@@ -2,7 +2,6 @@
 
 #include "link/GuiThread.h"
 
-#include <jack/jack.h>
 
 namespace {
 
@@ -18,14 +17,6 @@ bool IsTransferStatus(LinkStatus_t status) {
 }
 
 } // namespace
-
-bool JackServerAnswers() {
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open("korvel-probe", JackNoStartServer, &status);
-    if (!client) return false;
-    jack_client_close(client);
-    return true;
-}
 
 bool TransferHarness::CountingPort::Send(const std::vector<uint8_t>& message) {
     ++sent;

@@ -15,6 +15,7 @@
 #include "app/MidiSystemRt.h"
 #include "link/LinkPort.h"
 #include "link/UnitLink.h"
+#include "tests/integration/JackProbe.h"
 #include "tests/integration/SimUnitProcess.h"
 #include "tests/support/FakeClock.h"
 
@@ -24,9 +25,6 @@
 #include <functional>
 #include <mutex>
 #include <vector>
-
-// True when a JACK server answers (the default one, or JACK_DEFAULT_SERVER's).
-bool JackServerAnswers();
 
 class TransferHarness {
   public:

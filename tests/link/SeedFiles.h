@@ -35,10 +35,8 @@ class SeedFiles {
     }
 
   private:
-    // tests/link/data -> the repository root -> fuzz/corpus.
     static std::filesystem::path CorpusRoot() {
-        return std::filesystem::path(KORVEL_TEST_DATA_DIR).parent_path().parent_path().parent_path() /
-               "fuzz" / "corpus";
+        return std::filesystem::path(KORVEL_SOURCE_DIR) / "fuzz" / "corpus";
     }
 
     bool write_ = std::getenv("KORVEL_WRITE_SEED_CORPUS") != nullptr; // write the files afresh

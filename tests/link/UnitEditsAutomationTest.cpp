@@ -6,23 +6,14 @@
 #include "model/AutomationEdit.h"
 #include "model/ParamNames.h"
 #include "tests/link/UnitEditsFixture.h"
+#include "tests/support/AutomationItems.h"
 
 #include <functional>
 
 namespace {
 
 AutomationItem MidiItem(int inType, int inNumber, int outNumber) {
-    AutomationItem item;
-    item.used = 1;
-    item.inType = int8_t(inType);
-    item.inNumber = int8_t(inNumber);
-    item.inLsb = 255;
-    item.inMax = 127;
-    item.outType = kAutoOutCC;
-    item.outNumber = int8_t(outNumber);
-    item.outLsb = 255;
-    item.outMax = 127;
-    return item;
+    return MakeMidiItem(inType, inNumber, kAutoOutCC, outNumber);
 }
 
 AutomationItem ParItem() {

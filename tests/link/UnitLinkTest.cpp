@@ -93,13 +93,15 @@ TEST(UnitLinkSend, IndicatorsLightForTheCommandsThatShowThem) {
     LinkTestBench bench;
     int tx = 0, rx = 0, sync = 0;
     bool syncLit = false;
-    bench.link.setTxIndicator = [&] { ++tx; };
-    bench.link.setRxIndicator = [&] { ++rx; };
-    bench.link.getSyncIndicator = [&] { return syncLit; };
-    bench.link.setSyncIndicator = [&] {
+    UnitLinkCalls calls;
+    calls.setTxIndicator = [&] { ++tx; };
+    calls.setRxIndicator = [&] { ++rx; };
+    calls.getSyncIndicator = [&] { return syncLit; };
+    calls.setSyncIndicator = [&] {
         ++sync;
         syncLit = true;
     };
+    bench.link.SetCalls(calls);
     bench.unit.answerHandshake = false;
     bench.unit.answerKeepAlive = false;
 
@@ -356,8 +358,10 @@ TEST(UnitLinkSession, RejectedFramesAndCommandZeroChangeNothing) {
     bench.Tick(10); // the alive clock runs
     bench.link.SendLinkMessage(2, 0, Bytes{1});
     int indicatorCalls = 0;
-    bench.link.setRxIndicator = [&] { ++indicatorCalls; };
-    bench.link.setSyncIndicator = [&] { ++indicatorCalls; };
+    UnitLinkCalls calls;
+    calls.setRxIndicator = [&] { ++indicatorCalls; };
+    calls.setSyncIndicator = [&] { ++indicatorCalls; };
+    bench.link.SetCalls(calls);
     const LinkState before = bench.link.State();
 
     for (SimUnit::Fault fault : {SimUnit::Fault::BadChecksum, SimUnit::Fault::NoEnd, SimUnit::Fault::BadId}) {

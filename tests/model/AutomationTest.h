@@ -17,6 +17,7 @@
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
 #include "model/LinkHooks.h"
+#include "tests/support/AutomationItems.h"
 
 class AutomationLinkRecorder : public LinkHooks {
   public:
@@ -59,18 +60,9 @@ class AutomationTest : public ::testing::Test {
   public:
     // An item from controller `number` on input port 0, channel 0, to a MIDI output.
     static AutomationItem MidiItem(int number, int outType, int outNumber, int port = 0, int channel = 0) {
-        AutomationItem item;
-        item.used = 1;
-        item.inType = kAutoInCC;
-        item.inNumber = static_cast<int8_t>(number);
-        item.inLsb = 255;
-        item.inMax = 127;
-        item.outType = static_cast<int8_t>(outType);
-        item.outNumber = static_cast<int8_t>(outNumber);
-        item.outLsb = 255;
+        AutomationItem item = MakeMidiItem(kAutoInCC, number, outType, outNumber);
         item.outPort = static_cast<int8_t>(port);
         item.outChannel = static_cast<int8_t>(channel);
-        item.outMax = 127;
         return item;
     }
     // Adds an item as the last row and returns its record.

@@ -11,6 +11,7 @@
 #include "model/ParamAccess.h"
 #include "model/ParamTable.h"
 #include "model/ProgramOps.h"
+#include "tests/support/AutomationItems.h"
 #include "tests/support/LinkModelBench.h"
 
 #include <algorithm>
@@ -65,17 +66,7 @@ void TransferModel::UseSystemDefaults() {
 }
 
 AutomationItem TransferModel::MidiItem(int number) {
-    AutomationItem item;
-    item.used = 1;
-    item.inType = kAutoInCC;
-    item.inNumber = int8_t(number);
-    item.inLsb = 255;
-    item.inMax = 127;
-    item.outType = kAutoOutCC;
-    item.outNumber = int8_t(number + 1);
-    item.outLsb = 255;
-    item.outMax = 127;
-    return item;
+    return MakeMidiItem(kAutoInCC, number, kAutoOutCC, number + 1);
 }
 
 TransferModel::Bytes TransferModel::BankChunk(int instance) {
