@@ -61,11 +61,6 @@ constexpr int kUnusedBrightness = 6;
 constexpr int kAutomationValuesCommand = 86; // link command: the rows the list shows
 constexpr uint8_t kShownRowsCode = 50;       // its sub-code
 
-// [d] at the current scale: d × s truncated, in single precision.
-int Scaled(double d) {
-    return static_cast<int>(static_cast<float>(d) * GuiScale().scale);
-}
-
 bool Inside(const IRECT& r, int x, int y) {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }

@@ -15,11 +15,9 @@
 
 namespace {
 
-// Parameters the lane reads or its marks stand for.
-constexpr int kParamOperationMode = 6;
+// Parameters the lane's marks stand for, besides those of model/ParamNames.h.
 constexpr int kParamPolyOctave = 65;
 constexpr int kParamPolyKeySelect = 66;
-constexpr int kParamGateLaneMode = 69;
 constexpr int kParamStringPoly = 91;
 constexpr int kParamDrumActive = 99; // lane L's is 99 + 13 L
 constexpr int kParamDrumRoll = 104;  // lane L's is 104 + 13 L

@@ -5,6 +5,8 @@
 // implements over the controls it builds. The defaults stand for an editor without controls: nothing to
 // build, show or mark.
 
+#include "controls/IKorvBlockSelector.h" // BlockMask: the block selector's choices
+#include "controls/StatusPanels.h"       // OverlayState: what a status target shows over itself
 #include "editor/EditorHost.h"
 #include "model/EditorHooks.h"
 
@@ -15,12 +17,6 @@ class IGraphics;
 
 // The control a status is shown over.
 enum class OverlayTarget { AutomationList, MatrixEditor };
-
-// What a status target shows over itself.
-enum OverlayState : int { kOverlayNone = 0, kOverlayMessage = 1, kOverlayProgress = 2 };
-
-// The block selector's choices, each a page-mask bit: "ARP / MAIN", "SETTINGS", "HW-ONLY".
-enum BlockMask : int { kBlockArpMain = 2, kBlockSettings = 4, kBlockHwOnly = 8 };
 
 // The activity LEDs.
 enum class Indicator { Rx, Tx, Sync };
