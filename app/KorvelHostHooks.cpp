@@ -8,7 +8,6 @@
 #include "link/UnitLink.h"
 #include "model/ParamAccess.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -56,22 +55,12 @@ void Korvel::ApplyOperationMode(int mode) {
     graphics->EndBatch();
 }
 
-namespace {
-
-// The entry a chooser can show: within its names, else none.
-int ChooserEntry(const std::vector<std::string>& names, int selected) {
-    const int shown = std::min(int(names.size()), kPortBoxNames);
-    return selected >= 0 && selected < shown ? selected : -1;
-}
-
-} // namespace
-
 void Korvel::SetMidiOutPortList(const std::vector<std::string>& names, int selected) {
-    view_->SetPortNames(PortBox::MidiOut, names, ChooserEntry(names, selected));
+    view_->SetPortNames(PortBox::MidiOut, names, selected);
 }
 
 void Korvel::SetMidiInPortList(const std::vector<std::string>& names, int selected) {
-    view_->SetPortNames(PortBox::MidiIn, names, ChooserEntry(names, selected));
+    view_->SetPortNames(PortBox::MidiIn, names, selected);
 }
 
 void Korvel::ShowLaneInMatrix(int lane) {

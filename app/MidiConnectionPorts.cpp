@@ -29,8 +29,10 @@ bool MidiConnectionPorts::TakePortError() {
 }
 
 void MidiConnectionPorts::SetUpPorts() {
-    const bool ok = setUp_ ? setUp_() : connection_.SetUpMidiPorts();
-    connection_.connected = ok ? 1 : 0;
+    if (setUp_)
+        setUp_();
+    else
+        connection_.SetUpMidiPorts();
 }
 
 void MidiConnectionPorts::SavePortName(PortKind kind, const std::string& name) {

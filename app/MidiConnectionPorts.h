@@ -12,7 +12,7 @@ class MidiConnection;
 class MidiConnectionPorts : public MidiPortAccess {
   public:
     // setUp is the program's port set-up, which also refills the choosers' lists; unset, the
-    // connection's own set-up runs. Either way the connected flag takes its result.
+    // connection's own set-up runs. The connected flag stays the connection handler's.
     MidiConnectionPorts(MidiConnection& connection, AppSettings& settings, std::function<bool()> setUp = {});
 
     const std::vector<std::string>& PortList(PortKind kind) override;

@@ -8,6 +8,7 @@
 #include "controls/IKorvDragBox.h"
 #include "controls/SkinColours.h"
 #include "framework/IGraphics.h"
+#include "model/ParamNames.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -20,7 +21,7 @@
 namespace {
 
 const std::string kFonts = std::string(KORVEL_FONTS_DIR) + "/";
-constexpr int kParam = 200;
+constexpr int kParam = LaneParam(kLaneScaleStep, 8);
 constexpr int kPanel = 40;
 
 struct OneBox {

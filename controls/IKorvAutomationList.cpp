@@ -10,6 +10,7 @@
 //   7. Text entry and menus
 
 #include "controls/IKorvAutomationList.h"
+#include "controls/PageBits.h"
 
 #include "controls/AutomationCellMenu.h"
 #include "controls/AutomationCellTexts.h"
@@ -118,7 +119,7 @@ bool IsFastColumn(int column) {
 
 IKorvAutomationList::IKorvAutomationList(IPlugBase* plugIn, IGraphics* graphicsIn)
     : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn) {
-    pageMask = kPage;
+    pageMask = kPageAutomation;
     modeMask = kModes;
     doubleClickAsPress = false;
     AutomationCursor& cursor = Automation().cursor;

@@ -46,7 +46,6 @@ class IKorvAutomationList : public IControl {
     static constexpr int kNoDropRow = -99;
 
   private:
-    static constexpr int kPage = 512;       // the automation view's page bit
     static constexpr int kModes = 15;       // every operation mode
     static constexpr int kColumnEdges = 13; // x of columns 0 .. 11 and the right end
     static constexpr int kCachedText = 21;  // 20 characters of a cell text and the NUL

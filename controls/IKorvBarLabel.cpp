@@ -3,13 +3,13 @@
 #include "controls/ControlDrawing.h"
 #include "controls/IKorvLED.h"
 #include "controls/IKorvLabel.h"
+#include "controls/PageBits.h"
+#include "model/ParamNames.h"
 
 #include <utility>
 
 namespace {
 
-constexpr int kParamSelectedLane = 9;
-constexpr int kStepEditorPage = 256;
 constexpr int kAllModes = 15;
 constexpr int kLaneFill = 40; // bar_FillColor, the LED's and the caption's background
 
@@ -19,11 +19,11 @@ IKorvBarLabel::IKorvBarLabel(IPlugBase* plugIn, IGraphics* graphicsIn, int lane,
                              GetParamFunc getParam)
     : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn, kParamSelectedLane, 1, 0), lane_(lane),
       setParam_(setParam),
-      led_(std::make_unique<IKorvLED>(plugIn, graphicsIn, kStepEditorPage, true, kLaneFill)),
+      led_(std::make_unique<IKorvLED>(plugIn, graphicsIn, kPageStepEditor, true, kLaneFill)),
       caption_(std::make_unique<IKorvLabel>(plugIn, graphicsIn, kParamSelectedLane, kLabelTitle,
-                                            kStepEditorPage, kAllModes, kLabelLeft, 0, kLaneFill,
+                                            kPageStepEditor, kAllModes, kLabelLeft, 0, kLaneFill,
                                             std::move(setParam), std::move(getParam))) {
-    pageMask = kStepEditorPage;
+    pageMask = kPageStepEditor;
     Label_SetClickValue(caption_.get(), lane);
 }
 

@@ -1,6 +1,7 @@
 #include "controls/IKorvButton.h"
 
 #include "controls/ControlDrawing.h"
+#include "controls/PageBits.h"
 #include "controls/SkinColours.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
@@ -11,6 +12,7 @@
 #include "model/LinkHooks.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
+#include "model/ParamNames.h"
 #include "model/PlayState.h"
 #include "model/ProgramOps.h"
 
@@ -25,17 +27,9 @@ constexpr int kSlotFill = 60, kSlotFillLit = 61;
 constexpr int kSlotBorder = 62, kSlotBorderLit = 63;
 constexpr int kSlotInk = 64, kSlotInkLit = 65;
 
-constexpr int kParamCurrentProgram = 8;
-constexpr int kParamCurrentChain = 11;
-constexpr int kParamChainVariation = 13;
-constexpr int kParamAllNotesOff = 82;
-
 constexpr int kCmdPlayStop = 14;
 constexpr int kCmdAutomationValues = 86;
 constexpr uint8_t kAutomationRowsShown = 50; // sub-code of the rows the list shows
-
-constexpr int kPageStepEditor = 256;
-constexpr int kPageAutomation = 512;
 
 } // namespace
 
@@ -123,8 +117,8 @@ void IKorvButton::MouseDown(int, int, IMouseMods*) {
         break;
     }
     case kActionNotesOff:
-        SetParamValue(instance, kParamAllNotesOff, instance.currentProgram, 1, true);
-        ApplyParamChange(instance, kParamAllNotesOff, kChangeRefresh | kChangeInfo | kChangeSend);
+        SetParamValue(instance, kParamSendAllNotesOff, instance.currentProgram, 1, true);
+        ApplyParamChange(instance, kParamSendAllNotesOff, kChangeRefresh | kChangeInfo | kChangeSend);
         break;
     case kActionConditions: ToggleConditions(); break;
     case kActionReceive:
@@ -147,8 +141,8 @@ void IKorvButton::MouseDown(int, int, IMouseMods*) {
 void IKorvButton::MouseUp(int, int, IMouseMods*) {
     if (action_ != kActionNotesOff) return;
     InstanceModel& instance = CurrentInstance();
-    SetParamValue(instance, kParamAllNotesOff, instance.currentProgram, 0, true);
-    ApplyParamChange(instance, kParamAllNotesOff, kChangeRefresh | kChangeInfo | kChangeSend);
+    SetParamValue(instance, kParamSendAllNotesOff, instance.currentProgram, 0, true);
+    ApplyParamChange(instance, kParamSendAllNotesOff, kChangeRefresh | kChangeInfo | kChangeSend);
 }
 
 void IKorvButton::StepProgram() {

@@ -3,11 +3,11 @@
 #include "controls/GuiScaleState.h"
 #include "controls/SkinColours.h"
 #include "framework/IGraphics.h"
+#include "model/ParamNames.h"
 
 namespace {
 
-constexpr int kSlotDot = 8;              // ring and fill
-constexpr int kParamChainVariation = 13; // the parameter every dot sets
+constexpr int kSlotDot = 8; // ring and fill
 
 } // namespace
 

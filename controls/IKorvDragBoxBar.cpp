@@ -6,7 +6,10 @@
 #include "controls/IKorvFrameRect.h"
 #include "controls/IKorvLabel.h"
 #include "controls/IKorvMark.h"
+#include "controls/PageBits.h"
 #include "framework/IGraphics.h"
+#include "model/InstanceModel.h"
+#include "model/ParamNames.h"
 #include "model/ParamTable.h"
 
 #include <cstring>
@@ -15,33 +18,17 @@
 
 namespace {
 
-// Parameters the lane's marks stand for, besides those of model/ParamNames.h.
-constexpr int kParamPolyOctave = 65;
-constexpr int kParamPolyKeySelect = 66;
-constexpr int kParamStringPoly = 91;
-constexpr int kParamDrumActive = 99; // lane L's is 99 + 13 L
-constexpr int kParamDrumRoll = 104;  // lane L's is 104 + 13 L
-constexpr int kDrumParamsPerLane = 13;
-
 // The first step parameters of the lanes that carry marks.
-constexpr int kScaleStepLane = 192;
-constexpr int kOctaveLane = 256;
-constexpr int kKeySelectLane = 320;
-constexpr int kGateLane = 448;
-
-// Operation modes.
-constexpr int kModeArp = 1;
-constexpr int kModeSequencer = 2;
-constexpr int kModeDrums = 3;
-constexpr int kModeStrum = 4;
-
-constexpr int kStepEditorPage = 256;
+constexpr int kScaleStepLane = LaneParam(kLaneScaleStep, 0);
+constexpr int kOctaveLane = LaneParam(kLaneOctave, 0);
+constexpr int kKeySelectLane = LaneParam(kLaneKeySelect, 0);
+constexpr int kGateLane = LaneParam(kLaneGateTime, 0);
 constexpr int kAllModes = 15;
 constexpr int kPages = 4;
 constexpr int kLaneFill = 40; // bar_FillColor, the boxes' panel
 
 bool PolyMode(int mode) {
-    return mode == kModeArp || mode == kModeSequencer;
+    return mode == kModeArpeggiator || mode == kModeFixedKeys;
 }
 
 } // namespace
@@ -51,7 +38,7 @@ bool PolyMode(int mode) {
 IKorvDragBoxBar::IKorvDragBoxBar(IPlugBase* plugIn, IGraphics* graphicsIn, int lane, const char* title,
                                  int firstParam, const DragBoxCallbacks& callbacks)
     : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn, -1, kPages, kBoxes), getParam_(callbacks.getParam) {
-    pageMask = kStepEditorPage;
+    pageMask = kPageStepEditor;
     std::strncpy(title_, title ? title : "", sizeof title_ - 1);
     auto mark = [&](int param, int style) {
         auto* m = new IKorvMark(plugIn, graphicsIn, param, 0, style, callbacks.setParam, callbacks.getParam,
@@ -68,15 +55,16 @@ IKorvDragBoxBar::IKorvDragBoxBar(IPlugBase* plugIn, IGraphics* graphicsIn, int l
     graphicsIn->RegisterControl(barLabel_);
     if (firstParam == kGateLane) gateModeMark_ = mark(kParamGateLaneMode, kMarkGateMode);
     if (GetParamDefStatic(firstParam).kind == kKindBitSet) {
-        if (firstParam == kOctaveLane) polyphonyMark_ = mark(kParamPolyOctave, kMarkPolyphony);
-        if (firstParam == kKeySelectLane) polyphonyMark_ = mark(kParamPolyKeySelect, kMarkPolyphony);
+        if (firstParam == kOctaveLane) polyphonyMark_ = mark(kParamPolyphonicOctave, kMarkPolyphony);
+        if (firstParam == kKeySelectLane) polyphonyMark_ = mark(kParamPolyphonicKeySel, kMarkPolyphony);
     }
-    activeMark_ = mark(kParamDrumActive + kDrumParamsPerLane * lane, kMarkDrumActive);
+    activeMark_ = mark(DrumParam(lane, kDrumActive), kMarkDrumActive);
     activeMark_->visible = false;
-    rollMark_ = mark(kParamDrumRoll + kDrumParamsPerLane * lane, kMarkDrumRoll);
+    rollMark_ = mark(DrumParam(lane, kDrumRoll), kMarkDrumRoll);
     rollMark_->visible = false;
-    if (firstParam == kScaleStepLane) stringPolyMark_ = mark(kParamStringPoly, kMarkPolyphony);
-    line_ = std::make_unique<IKorvDragBoxLine>(plugIn, graphicsIn, false, kStepEditorPage, kAllModes,
+    if (firstParam == kScaleStepLane)
+        stringPolyMark_ = mark(GuitarParam(kGuitarOneStringPoly), kMarkPolyphony);
+    line_ = std::make_unique<IKorvDragBoxLine>(plugIn, graphicsIn, false, kPageStepEditor, kAllModes,
                                                firstParam, kBoxes, kPages, kBoxes, kLaneFill, callbacks);
 }
 
@@ -98,7 +86,7 @@ void IKorvDragBoxBar::MarkDirty() {
     if (PolyMode(mode)) {
         dirty(gateModeMark_);
         dirty(polyphonyMark_);
-    } else if (mode == kModeDrums) {
+    } else if (mode == kModeDrumLane) {
         dirty(activeMark_);
         dirty(rollMark_);
     } else {
@@ -139,7 +127,8 @@ void IKorvDragBoxBar::Relayout() {
 // ---- Operation modes and the selected step
 
 void IKorvDragBoxBar::DragBoxBar_SetTitleWidth(int mode) {
-    const int width = mode == kModeArp || mode == kModeSequencer || mode == kModeStrum ? 102 : 89;
+    const int width =
+        mode == kModeArpeggiator || mode == kModeFixedKeys || mode == kModeGuitarStrum ? 102 : 89;
     const int l = drawRect.left, t = drawRect.top, b = drawRect.bottom;
     barLabel_->drawRect = barLabel_->targetRect = {l + 1, t + 1, l + Scaled(float(width)), b - 1};
     barLabel_->Relayout();
@@ -150,11 +139,11 @@ void IKorvDragBoxBar::DragBoxBar_ApplyMode(int mode) {
     auto show = [](IKorvMark* m, bool shown) {
         if (m) m->SetShown(shown, true);
     };
-    show(stringPolyMark_, mode == kModeStrum);
+    show(stringPolyMark_, mode == kModeGuitarStrum);
     show(polyphonyMark_, PolyMode(mode));
     show(gateModeMark_, PolyMode(mode));
-    show(activeMark_, mode == kModeDrums);
-    show(rollMark_, mode == kModeDrums);
+    show(activeMark_, mode == kModeDrumLane);
+    show(rollMark_, mode == kModeDrumLane);
     MarkDirty();
 }
 

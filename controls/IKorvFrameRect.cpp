@@ -1,12 +1,12 @@
 #include "controls/IKorvFrameRect.h"
 
 #include "controls/ControlDrawing.h"
+#include "controls/PageBits.h"
 #include "controls/SkinColours.h"
 #include "framework/IGraphics.h"
 
 namespace {
 
-constexpr int kStepEditorPage = 256;
 constexpr int kLaneFill = 40;    // bar_FillColor
 constexpr int kLaneOutline = 41; // bar_OutlineColor
 constexpr int kMainPanel = 105;  // gui_MainPanelColor
@@ -15,7 +15,7 @@ constexpr int kMainPanel = 105;  // gui_MainPanelColor
 
 IKorvFrameRect::IKorvFrameRect(IPlugBase* plugIn, IGraphics* graphicsIn)
     : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn) {
-    pageMask = kStepEditorPage;
+    pageMask = kPageStepEditor;
 }
 
 bool IKorvFrameRect::Paint(IGraphics* target) {

@@ -3,13 +3,13 @@
 #include "controls/GuiScaleState.h"
 #include "controls/IKorvLED.h"
 #include "controls/IKorvLEDBarFrame.h"
+#include "controls/PageBits.h"
 #include "framework/IGraphics.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kBarPage = 256;      // the step editor's page
 constexpr int kStepsPerPage = 16;  // a pick counts steps over pages of 16
 constexpr int kBlinkPeriod = 2;    // ticks between toggles of a first pick
 constexpr int kSwapBlinkTicks = 4; // ticks a swap target toggles before it goes out
@@ -21,11 +21,11 @@ IKorvLEDBar::IKorvLEDBar(IPlugBase* plugIn, IGraphics* graphicsIn, int count, bo
                          LedBarSwapFunc swap)
     : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn, -1, 1, 0), leadingSpace(leadingSpaceIn), pitch(pitchIn),
       ledSize(ledSizeIn), swap_(std::move(swap)), count_(std::clamp(count, 0, kMaxLeds)) {
-    pageMask = kBarPage;
-    frame_ = new IKorvLEDBarFrame(plugIn, graphicsIn, kBarPage, framed);
+    pageMask = kPageStepEditor;
+    frame_ = new IKorvLEDBarFrame(plugIn, graphicsIn, kPageStepEditor, framed);
     graphicsIn->RegisterControl(frame_);
     for (int i = 0; i < count_; ++i) {
-        leds_[size_t(i)] = new IKorvLED(plugIn, graphicsIn, kBarPage, altBackground, ledSlot);
+        leds_[size_t(i)] = new IKorvLED(plugIn, graphicsIn, kPageStepEditor, altBackground, ledSlot);
         graphicsIn->RegisterControl(leds_[size_t(i)]);
     }
 }
@@ -82,6 +82,8 @@ void LEDBar_DropSelection(IKorvLEDBar* bar) {
     bar->SetLed(bar->selectedLed_, false);
     bar->selectedStep_ = -1;
     bar->selectedLed_ = -1;
+    // A swap target dropped while it still blinks leaves no ticks behind for the next pick.
+    bar->blinkRepeats_ = 0;
 }
 
 void LEDBar_Select(IKorvLEDBar* bar, int step) {

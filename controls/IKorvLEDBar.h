@@ -67,7 +67,7 @@ void LEDBar_SetLit(IKorvLEDBar* bar, int index);
 // The user's pick of a step (counted from 0 over all pages); -1, or the picked step again, drops
 // the pick. A step whose LED the bar does not have is ignored.
 void LEDBar_Select(IKorvLEDBar* bar, int step);
-// Puts the selected LED out and forgets the pick.
+// Puts the selected LED out and forgets the pick, or ends a swap target's blinking.
 void LEDBar_DropSelection(IKorvLEDBar* bar);
 // One timer tick of the selected LED's blinking.
 void LEDBar_Blink(IKorvLEDBar* bar);

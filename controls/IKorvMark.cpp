@@ -1,21 +1,17 @@
 #include "controls/IKorvMark.h"
 
 #include "controls/ControlDrawing.h"
+#include "controls/PageBits.h"
 #include "controls/SkinColours.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 #include "framework/PopupMenu.h"
+#include "model/ParamNames.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kMarkPage = 256; // the step editor's page
-
-constexpr int kParamDrumSolo = 91;    // 'Drum lane solo'
-constexpr int kParamSelectedLane = 9; // 'Selected lane'
-constexpr int kParamDrumActive0 = 99; // 'Drum1: Active'; lane L's is 13 further each
-constexpr int kDrumLaneStride = 13;
 constexpr int kRollOff = -1; // the roll value of a lane that does not roll
 constexpr int kRollOn = 2;   // what a press on a lane without roll sets
 
@@ -51,7 +47,7 @@ IKorvMark::IKorvMark(IPlugBase* plugIn, IGraphics* graphicsIn, int paramIdx, int
                      SetParamFunc setParam, GetParamFunc getParam, RightClickFunc rightClick)
     : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn, paramIdx, 1, 0), style_(style),
       setParam_(std::move(setParam)), getParam_(std::move(getParam)), rightClick_(std::move(rightClick)) {
-    pageMask = kMarkPage;
+    pageMask = kPageStepEditor;
 }
 
 int IKorvMark::Get(int param) const {
@@ -93,10 +89,10 @@ void IKorvMark::MouseDown(int, int, IMouseMods* mods) {
     switch (style_) {
     case kMarkPolyphony: Set(param, 1 - Get(param)); break;
     case kMarkDrumActive: {
-        const int lane = (param - kParamDrumActive0) / kDrumLaneStride;
-        if (Get(kParamDrumSolo) == 1) {
+        const int lane = (param - DrumParam(0, kDrumActive)) / kDrumLaneParamStride;
+        if (Get(kParamDrumLaneSolo) == 1) {
             if (Get(kParamSelectedLane) == lane)
-                Set(kParamDrumSolo, 0);
+                Set(kParamDrumLaneSolo, 0);
             else
                 Set(kParamSelectedLane, lane);
         } else {
@@ -143,10 +139,11 @@ void IKorvMark::PaintPolyphony(IGraphics& g, int w) {
     Box(g, r, w, hoverLook_ ? on : off, screen, screen, float(w));
     const IArgb outerBars = Get(binding.paramIdx) != 0 ? on : off;
     const int f = r.bottom - r.top + 1 - 4 * w;
-    const int span = f - 2 * w;
+    int span = f - 2 * w;
     int m = span / 3 - (span % 3 == 0 ? 1 : 0);
     int gap = w;
-    if (f == 3) {
+    if (f == 3) { // three one-row bars without gaps fill the three rows
+        span = 3;
         m = 1;
         gap = 0;
     }
@@ -172,8 +169,8 @@ void IKorvMark::PaintDrumActive(IGraphics& g, int w) {
     const IRECT& r = drawRect;
     const int param = binding.paramIdx;
     const int active = Get(param);
-    const bool soloed =
-        Get(kParamDrumSolo) == 1 && (param - kParamDrumActive0) / kDrumLaneStride == Get(kParamSelectedLane);
+    const bool soloed = Get(kParamDrumLaneSolo) == 1 &&
+                        (param - DrumParam(0, kDrumActive)) / kDrumLaneParamStride == Get(kParamSelectedLane);
     const IArgb fill = SkinColour(kSlotBarFill);
     if (soloed) {
         const IArgb c = SkinColour(hoverLook_ ? kSlotBarLit : kSlotBarText);

@@ -3,10 +3,12 @@
 //   2. construction, lane, overlay and relayout
 //   3. the view: geometry, row range and what a paint depends on
 //   4. the step marks
-//   5. painting: whole, strips of changed columns, grid body, labels
+//   5. painting: frame, grid lines, marks, labels
 //   6. input: press, drag, wheel
 
 #include "controls/IKorvMatrixEditor.h"
+#include "model/InstanceModel.h"
+#include "model/ParamNames.h"
 
 #include "controls/ControlDrawing.h"
 #include "controls/GuiScaleState.h"
@@ -14,10 +16,8 @@
 #include "controls/SkinColours.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
-#include "framework/LICE_CachedFont.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,15 +28,12 @@ namespace {
 
 constexpr int kColumns = 16;
 constexpr int kPages = 4;
-constexpr int kLaneParams = 64;
-constexpr int kLastStepParam = 575;
-constexpr int kVelocityLane = 512;
-constexpr int kGateLane = 448;
-constexpr int kTypeLane = 384;
-constexpr int kKeyLane = 320;
-constexpr int kStepsParam = 40;        // 'Steps': 0 simple thru, 1 quantized thru
-constexpr int kGateLaneModeParam = 69; // 'Gate lane mode': 0 gate / step, 2 chance / step
-constexpr int kDrumMode = 3;
+constexpr int kVelocityLane = LaneParam(kLaneVelocity, 0);
+constexpr int kGateLane = LaneParam(kLaneGateTime, 0);
+constexpr int kTypeLane = LaneParam(kLaneStepType, 0);
+constexpr int kKeyLane = LaneParam(kLaneKeySelect, 0);
+constexpr int kStringsLane = LaneParam(kLaneOctave, 0); // mode 4: "str. " before every text but "all"
+constexpr int kScaleStepLane = LaneParam(kLaneScaleStep, 0);
 constexpr int kDrumChoices = 8;
 constexpr int kTopVelocity = 127;
 
@@ -53,7 +50,7 @@ constexpr int kBrickOff = 87;    // scr_BrickColorOff
 constexpr int kMainPanel = 105;  // gui_MainPanelColor
 
 bool ArpMode(int mode) {
-    return mode == 1 || mode == 2;
+    return mode == kModeArpeggiator || mode == kModeFixedKeys;
 }
 
 // Row-label texts shown longer, by operation mode and lane.
@@ -64,19 +61,21 @@ struct LabelRename {
     const char* to;
 };
 constexpr LabelRename kLabelRenames[] = {
-    {false, 384, "Rst", "Rest"},  {false, 384, "Chr", "Chord"}, {false, 384, "Nrm", "Norm"},
-    {false, 384, "Fix", "Fixed"}, {false, 384, "Rt", "Root"},   {false, 384, "Rnd", "Rndm"},
-    {true, 384, "Dn", "StrmDn"},  {true, 384, "Up", "StrmUp"},  {true, 384, "Pk", "Pick"},
-    {true, 384, "Sp", "ShrtPk"},  {true, 384, "sPk", "ShrtPk"}, {true, 384, "Mut", "Mute"},
-    {true, 384, "cUp", "ChkUp"},  {true, 384, "cDn", "ChkDn"},  {true, 320, "-", "No chng"},
-    {true, 192, "s1", "str 1"},   {true, 192, "s2", "str 2"},   {true, 192, "s3", "str 3"},
-    {true, 192, "s4", "str 4"},   {true, 192, "s5", "str 5"},   {true, 192, "s6", "str 6"},
-    {true, 192, "Rt", "Root"},
+    {false, kTypeLane, "Rst", "Rest"},     {false, kTypeLane, "Chr", "Chord"},
+    {false, kTypeLane, "Nrm", "Norm"},     {false, kTypeLane, "Fix", "Fixed"},
+    {false, kTypeLane, "Rt", "Root"},      {false, kTypeLane, "Rnd", "Rndm"},
+    {true, kTypeLane, "Dn", "StrmDn"},     {true, kTypeLane, "Up", "StrmUp"},
+    {true, kTypeLane, "Pk", "Pick"},       {true, kTypeLane, "Sp", "ShrtPk"},
+    {true, kTypeLane, "sPk", "ShrtPk"},    {true, kTypeLane, "Mut", "Mute"},
+    {true, kTypeLane, "cUp", "ChkUp"},     {true, kTypeLane, "cDn", "ChkDn"},
+    {true, kKeyLane, "-", "No chng"},      {true, kScaleStepLane, "s1", "str 1"},
+    {true, kScaleStepLane, "s2", "str 2"}, {true, kScaleStepLane, "s3", "str 3"},
+    {true, kScaleStepLane, "s4", "str 4"}, {true, kScaleStepLane, "s5", "str 5"},
+    {true, kScaleStepLane, "s6", "str 6"}, {true, kScaleStepLane, "Rt", "Root"},
 };
-constexpr int kStringsLane = 256; // mode 4: "str. " before every text but "all"
 
 void ShortenLabel(int mode, int base, char* text) {
-    const bool guitar = mode == 4;
+    const bool guitar = mode == kModeGuitarStrum;
     if (!guitar && !ArpMode(mode)) return;
     for (const LabelRename& r : kLabelRenames) {
         if (r.guitar == guitar && r.base == base && std::strcmp(text, r.from) == 0) {
@@ -105,52 +104,20 @@ ITextStyle SemiBold(int size, int slot, int align) {
     return ControlTextStyle(kFaceSemiBold, size, SkinColour(slot), align);
 }
 
+void Fill(IGraphics* graphics, int x, int y, int width, int height, int slot) {
+    KitFillRect(graphics->BackBuffer(), x, y, width, height, SkinColour(slot).Pixel(), 1.0f, kKitCopyAlpha);
+}
+
+void Line(IGraphics* graphics, int x0, int y0, int x1, int y1, int slot) {
+    KitLine(graphics->BackBuffer(), x0, y0, x1, y1, SkinColour(slot).Pixel(), 1.0f, kKitCopy, false);
+}
+
+// Aligned in the box as the style says, not clipped to it.
+void Text(IGraphics* graphics, ITextStyle& style, const char* text, IRECT box) {
+    graphics->DrawTextInRect(&style, text, &box, false);
+}
+
 } // namespace
-
-// Draws into a bitmap that holds the window's pixels from (originX, originY) on, so that a
-// strip of the grid can be drawn clipped to itself and copied into the back buffer.
-class IKorvMatrixEditor::Canvas {
-  public:
-    Canvas(IGraphics* graphics, LICE_SysBitmap& bitmap, int originX, int originY)
-        : graphics_(graphics), bitmap_(bitmap), originX_(originX), originY_(originY) {}
-
-    void Fill(int x, int y, int width, int height, int slot) {
-        KitFillRect(bitmap_, x - originX_, y - originY_, width, height, SkinColour(slot).Pixel(), 1.0f,
-                    kKitCopyAlpha);
-    }
-    void HLine(int x0, int x1, int y, int slot) {
-        const int lo = std::max(std::min(x0, x1) - originX_, 0);
-        const int hi = std::min(std::max(x0, x1) - originX_, bitmap_.Width() - 1);
-        if (lo > hi) return;
-        KitLine(bitmap_, lo, y - originY_, hi, y - originY_, SkinColour(slot).Pixel(), 1.0f, kKitCopy, false);
-    }
-    void VLine(int x, int y0, int y1, int slot) {
-        const int lo = std::max(std::min(y0, y1) - originY_, 0);
-        const int hi = std::min(std::max(y0, y1) - originY_, bitmap_.Height() - 1);
-        if (lo > hi) return;
-        KitLine(bitmap_, x - originX_, lo, x - originX_, hi, SkinColour(slot).Pixel(), 1.0f, kKitCopy, false);
-    }
-    // As the graphics' text drawing: aligned in the box, not clipped to it.
-    void Text(ITextStyle& style, const char* text, const IRECT& box) {
-        if (text == nullptr || text[0] == '\0') return;
-        LICE_CachedFont* font = style.cachedFont ? style.cachedFont : graphics_->GetCachedFont(&style);
-        if (font == nullptr) return;
-        font->SetTextColor(style.color.Pixel());
-        int flags = (style.align == 0   ? kTextLeft
-                     : style.align == 1 ? kTextCenter
-                                        : kTextRight) |
-                    kTextNoClip;
-        if (style.color.a != 255) flags |= kTextUseAlpha;
-        IRECT r{box.left - originX_, box.top - originY_, box.right - originX_, box.bottom - originY_};
-        font->DrawText(&bitmap_, text, -1, &r, flags);
-    }
-
-  private:
-    IGraphics* graphics_;
-    LICE_SysBitmap& bitmap_;
-    int originX_; // window position of the bitmap's first pixel
-    int originY_;
-};
 
 // ---- 2. construction, lane, overlay and relayout
 
@@ -166,23 +133,17 @@ void IKorvMatrixEditor::MatrixEditor_SetBaseParam(int param) {
 }
 
 void IKorvMatrixEditor::MatrixEditor_StepChanged(int param) {
-    if (!LaneShown() || param < kFirstLaneBase || param > kLastStepParam) return;
-    const int lane = kFirstLaneBase + (param - kFirstLaneBase) / kLaneParams * kLaneParams;
-    const int step = (param - kFirstLaneBase) % kLaneParams;
+    if (!LaneShown() || param < kFirstLaneBase || param > kLastLaneParam) return;
+    const int lane = kFirstLaneBase + (param - kFirstLaneBase) / kStepCount * kStepCount;
+    const int step = (param - kFirstLaneBase) % kStepCount;
     if (step / kColumns != Page()) return;
     const int labelLane = ArpMode(roles_.mode()) ? kKeyLane : kTypeLane;
-    if (lane == binding.paramIdx || lane == labelLane || lane == kTypeLane) RepaintSteps();
+    if (lane == binding.paramIdx || lane == labelLane || lane == kTypeLane) MarkDirty();
 }
 
 void IKorvMatrixEditor::MatrixEditor_SetOverlayState(OverlayState state) {
-    if (state == overlayState_) return;
     overlayState_ = state;
     MarkDirty();
-}
-
-void IKorvMatrixEditor::MarkDirty() {
-    wholePending_ = true;
-    IControl::MarkDirty();
 }
 
 void IKorvMatrixEditor::Relayout() {
@@ -197,7 +158,7 @@ void IKorvMatrixEditor::Relayout() {
 
 bool IKorvMatrixEditor::LaneShown() const {
     const int base = binding.paramIdx;
-    return base >= kFirstLaneBase && base <= kLastLaneBase && (base - kFirstLaneBase) % kLaneParams == 0;
+    return base >= kFirstLaneBase && base <= kLastLaneBase && (base - kFirstLaneBase) % kStepCount == 0;
 }
 
 int IKorvMatrixEditor::Steps() const {
@@ -235,7 +196,7 @@ IKorvMatrixEditor::RowRange IKorvMatrixEditor::RowRangeFor(int base, int mode, i
     r.count = std::max(1, r.max - r.min + 1);
     r.rows = r.count;
     r.unit = std::max<int>(1, def.step);
-    const int gateMode = base == kGateLane && ArpMode(mode) ? roles_.getValue(kGateLaneModeParam, false) : -1;
+    const int gateMode = base == kGateLane && ArpMode(mode) ? roles_.getValue(kParamGateLaneMode, false) : -1;
     if (base == kVelocityLane) {
         r.rows = 9;
         r.unit = 16;
@@ -256,22 +217,15 @@ IKorvMatrixEditor::RowRange IKorvMatrixEditor::RowRangeFor(int base, int mode, i
 
 IKorvMatrixEditor::View IKorvMatrixEditor::MakeView() const {
     View v;
-    v.rect = drawRect;
     v.grid = GridGeometry();
     v.steps = Steps();
     v.mode = roles_.mode();
     v.page = Page();
     v.base = binding.paramIdx;
     v.range = RowRangeFor(v.base, v.mode, &v.zeroRow, &v.lineMode, &v.kind);
-    const int steps = roles_.getValue(kStepsParam, false);
-    v.thruSteps = v.mode != kDrumMode && (steps == 0 || steps == 1) ? steps : -1;
+    const int steps = roles_.getValue(kParamSteps, false);
+    v.thruSteps = v.mode != kModeDrumLane && (steps == 0 || steps == 1) ? steps : -1;
     v.usedWidth = v.steps * columnWidth_;
-    const GuiScaleState& gui = GuiScale();
-    const int sizes[9] = {gui.outlineWidth, gui.valueSize, gui.valueInk.height,
-                          gui.valueInk.top, gui.smallSize, gui.smallInk.height,
-                          gui.smallInk.top, gui.largeSize, columnWidth_};
-    std::copy(std::begin(sizes), std::end(sizes), v.scaleSizes);
-    v.scale = gui.scale;
     return v;
 }
 
@@ -283,8 +237,8 @@ int IKorvMatrixEditor::ColumnAt(int x, const Geometry& grid) const {
 
 // ---- 4. the step marks
 
-void IKorvMatrixEditor::AddBrick(LICE_CachedFont* font, const View& view, std::vector<Mark>& marks,
-                                 int column, int row, int run, int slot, const char* text) {
+void IKorvMatrixEditor::AddBrick(const View& view, std::vector<Mark>& marks, int column, int row, int run,
+                                 int slot, const char* text) const {
     const Geometry& g = view.grid;
     const RowRange& r = view.range;
     const int w = GuiScale().outlineWidth;
@@ -293,33 +247,21 @@ void IKorvMatrixEditor::AddBrick(LICE_CachedFont* font, const View& view, std::v
     const int bottom = int(f * float(g.gridHeight) / float(r.rows) + float(g.gridTop)) - 1;
     const int x = g.gridLeft + 1 + column * columnWidth_;
     Mark m;
-    m.column = column;
     m.x = x + w;
     m.y = top + w;
     m.width = (run + 1) * columnWidth_ - 2 * w - 1;
     m.height = bottom - top - 2 * w + 1;
     m.slot = slot;
-    m.reachLeft = m.x;
-    m.reachRight = m.x + m.width - 1;
-    if (r.rows < 10 && text != nullptr && text[0] != '\0') {
+    if (r.rows < 10 && text != nullptr) {
         const InkBox& ink = GuiScale().valueInk;
         m.text = text;
         m.textBox = {x + w, ((bottom - w) - ink.height + (top + w)) / 2 - ink.top,
                      x + (run + 1) * columnWidth_ - w - 2, bottom - w};
-        // The text is centred and not clipped: its reach is measured, with room for glyphs
-        // that overhang their advance.
-        IRECT extent{};
-        if (font != nullptr) font->DrawText(nullptr, text, -1, &extent, kTextCalcRect);
-        const int width = extent.right - extent.left;
-        const int pen = m.textBox.left + (m.textBox.right - m.textBox.left - width) / 2;
-        const int margin = GuiScale().valueSize / 8 + 1;
-        m.reachLeft = std::min(m.reachLeft, pen - margin);
-        m.reachRight = std::max(m.reachRight, pen + width + margin);
     }
     marks.push_back(std::move(m));
 }
 
-std::vector<IKorvMatrixEditor::Mark> IKorvMatrixEditor::BuildMarks(IGraphics* target, const View& view) {
+std::vector<IKorvMatrixEditor::Mark> IKorvMatrixEditor::BuildMarks(const View& view) const {
     std::vector<Mark> marks;
     const Geometry& g = view.grid;
     const RowRange& r = view.range;
@@ -328,7 +270,7 @@ std::vector<IKorvMatrixEditor::Mark> IKorvMatrixEditor::BuildMarks(IGraphics* ta
     const int pageFirst = kColumns * view.page;
     const bool arp = ArpMode(view.mode);
 
-    if (view.mode == kDrumMode) {
+    if (view.mode == kModeDrumLane) {
         for (int u = 0; u < view.steps; ++u) {
             const int p = view.base + pageFirst + u;
             const int choice = roles_.getValue(p, false);
@@ -336,27 +278,21 @@ std::vector<IKorvMatrixEditor::Mark> IKorvMatrixEditor::BuildMarks(IGraphics* ta
             const int velocity = std::clamp(roles_.getVelocity(p), 0, kTopVelocity);
             const int slot = choice != 0 ? kBrickOn : kBrickOff;
             Mark bar;
-            bar.column = u;
             bar.x = g.gridLeft + w + u * cw + cw / 4 + 1;
             bar.y = (kTopVelocity - velocity) * g.velocityHeight / 128 + g.gridTop + w;
             bar.width = cw - cw / 2 - 2 * w - 1;
             bar.height = g.gridTop + g.velocityHeight - w - bar.y + 1;
             bar.slot = slot;
-            bar.reachLeft = bar.x;
-            bar.reachRight = bar.x + bar.width - 1;
             marks.push_back(bar);
             // A choice outside the eight rows has no brick.
             if (choice < 0 || choice >= kDrumChoices) continue;
             const int p0 = (7 - choice) * g.choiceHeight / 8 + g.drumSplit + 1;
             Mark brick;
-            brick.column = u;
             brick.x = g.gridLeft + w + u * cw + 1;
             brick.y = p0 + w;
             brick.width = cw - 2 * w - 1;
             brick.height = (8 - choice) * g.choiceHeight / 8 + g.drumSplit - 2 * w - p0;
             brick.slot = slot;
-            brick.reachLeft = brick.x;
-            brick.reachRight = brick.x + brick.width - 1;
             marks.push_back(brick);
         }
         return marks;
@@ -387,21 +323,16 @@ std::vector<IKorvMatrixEditor::Mark> IKorvMatrixEditor::BuildMarks(IGraphics* ta
                 y1 = zeroY + 1;
             }
             Mark m;
-            m.column = i;
             m.x = x0;
             m.y = y0;
             m.width = x1 - x0 + 1;
             m.height = y1 - y0 + 1;
             m.slot = type == 0 || (arp && type == 2) ? kBrickOff : kBrickOn;
-            m.reachLeft = x0;
-            m.reachRight = x1;
             marks.push_back(m);
         }
         return marks;
     }
 
-    ITextStyle valueStyle = SemiBold(GuiScale().valueSize, kGridBack, 1);
-    LICE_CachedFont* font = target->GetCachedFont(&valueStyle);
     const int labelLane = arp ? kKeyLane : kTypeLane;
     const bool showsLabelLane = view.base == labelLane;
     const bool withText = r.rows < 10;
@@ -418,7 +349,7 @@ std::vector<IKorvMatrixEditor::Mark> IKorvMatrixEditor::BuildMarks(IGraphics* ta
             const int row = value - r.first - r.min;
             RoleText own;
             if (withText && showsLabelLane) roles_.formatValue(labelParam, own.Write(), row, false);
-            AddBrick(font, view, marks, n, row, run, slot, showsLabelLane ? own.Read() : label.Read());
+            AddBrick(view, marks, n, row, run, slot, showsLabelLane ? own.Read() : label.Read());
         };
         if (view.kind == kKindBitSet) {
             for (int i = r.min; i <= r.max; ++i)
@@ -434,172 +365,76 @@ std::vector<IKorvMatrixEditor::Mark> IKorvMatrixEditor::BuildMarks(IGraphics* ta
 // ---- 5. painting
 
 bool IKorvMatrixEditor::Paint(IGraphics* target) {
-    if (!LaneShown()) {
-        painted_ = false;
-        return true;
-    }
+    if (!LaneShown()) return true;
     const View view = MakeView();
-    std::vector<Mark> marks = BuildMarks(target, view);
-    std::vector<Span> spans;
-    const bool strips = painted_ && !wholePending_ && overlayState_ == kOverlayNone && view == lastView_ &&
-                        !UnderlayRepainted(target) && ChangedSpans(view, marks, spans);
-    if (strips)
-        PaintSpans(target, view, marks, spans);
-    else
-        PaintWhole(target, view, marks);
-    lastView_ = view;
-    lastMarks_ = std::move(marks);
-    painted_ = true;
-    wholePending_ = false;
-    return true;
-}
-
-bool IKorvMatrixEditor::UnderlayRepainted(IGraphics* target) const {
-    // A control registered before this one paints first: when one under the grid is drawn in
-    // this pass, the whole grid has to be drawn again over it.
-    for (int i = 0; i < target->NControls(); ++i) {
-        IControl* c = target->GetControl(i);
-        if (c == this) break;
-        const IRECT& d = c->drawRect;
-        if (c->IsPainting() && d.left <= drawRect.right && drawRect.left <= d.right &&
-            d.top <= drawRect.bottom && drawRect.top <= d.bottom)
-            return true;
-    }
-    return false;
-}
-
-bool IKorvMatrixEditor::ChangedSpans(const View& view, const std::vector<Mark>& now,
-                                     std::vector<Span>& spans) const {
-    if (view.thruSteps >= 0) return false; // the thru text lies across the columns
-    std::vector<const Mark*> before[kColumns], after[kColumns];
-    for (const Mark& m : lastMarks_) before[m.column].push_back(&m);
-    for (const Mark& m : now) after[m.column].push_back(&m);
     const Geometry& g = view.grid;
-    const int textHeight = GuiScale().valueSize;
-    for (int c = 0; c < kColumns; ++c) {
-        const bool same = std::equal(before[c].begin(), before[c].end(), after[c].begin(), after[c].end(),
-                                     [](const Mark* a, const Mark* b) { return *a == *b; });
-        if (same) continue;
-        for (const auto* list : {&before[c], &after[c]}) {
-            for (const Mark* m : *list) {
-                // Marks that reach outside the grid's strip are left to a whole repaint.
-                if (m->reachLeft < g.gridLeft || m->reachRight > g.gridLeft + g.gridWidth) return false;
-                if (m->y < g.gridTop || m->y + m->height > g.gridTop + g.gridHeight + 2) return false;
-                if (!m->text.empty() && (m->textBox.top - 2 < g.gridTop ||
-                                         m->textBox.top + textHeight + 2 > g.gridTop + g.gridHeight + 1))
-                    return false;
-                spans.push_back({m->reachLeft, m->reachRight});
-            }
-        }
-    }
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
-    std::vector<Span> merged;
-    for (const Span& s : spans) {
-        if (!merged.empty() && s.left <= merged.back().right + 1)
-            merged.back().right = std::max(merged.back().right, s.right);
-        else
-            merged.push_back(s);
-    }
-    spans = std::move(merged);
-    return true;
-}
-
-void IKorvMatrixEditor::PaintWhole(IGraphics* target, const View& view, const std::vector<Mark>& marks) {
     const IArgb back = SkinColour(kBack);
     target->FillBoxWithBorder(SkinColour(kOutline), &back, SkinColour(kMainPanel), drawRect,
                               GuiScale().outlineWidth, SkinRadiusPixels(kBarRound));
-    Canvas canvas(target, target->BackBuffer(), 0, 0);
-    PaintGridBody(target, canvas, view, marks, {INT_MIN, INT_MAX});
-    PaintStepNumbers(canvas, view);
-    if (view.mode == kDrumMode)
-        PaintDrumLabels(canvas, view);
+    Fill(target, g.gridLeft, g.gridTop, g.gridWidth + 1, g.gridHeight + 2, kGridBack);
+    PaintStepNumbers(target, view);
+    PaintGridLines(target, view);
+    if (view.mode == kModeDrumLane)
+        PaintDrumLabels(target, view);
     else
-        PaintRowLabels(canvas, view);
+        PaintRowLabels(target, view);
+    if (view.thruSteps >= 0) {
+        ITextStyle style = SemiBold(GuiScale().largeSize, kLabelBright, 1);
+        const int left = g.gridLeft + g.gridWidth / 2 - 100, top = g.gridTop + g.gridHeight / 2 - Scaled(15);
+        Text(target, style,
+             view.thruSteps == 0 ? "steps=0, simple thru mode" : "steps=1, quantized thru mode",
+             {left, top, left + 200, top + Scaled(30)});
+    }
+    ITextStyle valueStyle = SemiBold(GuiScale().valueSize, kGridBack, 1);
+    for (const Mark& m : BuildMarks(view)) {
+        Fill(target, m.x, m.y, m.width, m.height, m.slot);
+        Text(target, valueStyle, m.text.c_str(), m.textBox);
+    }
     if (overlayState_ == kOverlayMessage || overlayState_ == kOverlayProgress) {
         const StatusPanelContent content = overlayContent ? overlayContent() : StatusPanelContent{};
         DrawStatusPanel(target, &drawRect, overlayState_, content);
     }
+    return true;
 }
 
-void IKorvMatrixEditor::PaintSpans(IGraphics* target, const View& view, const std::vector<Mark>& marks,
-                                   const std::vector<Span>& spans) {
-    const Geometry& g = view.grid;
-    const int top = g.gridTop, height = g.gridHeight + 2;
-    LICE_SysBitmap& buffer = target->BackBuffer();
-    for (const Span& s : spans) {
-        const int left = std::max(s.left, g.gridLeft), right = std::min(s.right, g.gridLeft + g.gridWidth);
-        if (left > right) continue;
-        strip_.Resize(right - left + 1, height);
-        Canvas canvas(target, strip_, left, top);
-        PaintGridBody(target, canvas, view, marks, {left, right});
-        for (int row = 0; row < height; ++row) {
-            const int y = top + row;
-            if (y < 0 || y >= buffer.Height()) continue;
-            const int from = std::max(0, -left), to = std::min(right - left + 1, buffer.Width() - left);
-            if (from < to)
-                std::copy(&strip_.At(from, row), &strip_.At(from, row) + (to - from),
-                          &buffer.At(left + from, y));
-        }
-    }
-}
-
-void IKorvMatrixEditor::PaintGridBody(IGraphics* target, Canvas& canvas, const View& view,
-                                      const std::vector<Mark>& marks, Span span) {
+void IKorvMatrixEditor::PaintGridLines(IGraphics* target, const View& view) {
     const Geometry& g = view.grid;
     const RowRange& r = view.range;
     const int cw = columnWidth_;
     const int lineRight = g.gridLeft + view.usedWidth;
     auto columnSlot = [](int j) { return j % 4 <= 1 ? kLineBright : kLineDark; };
-    canvas.Fill(g.gridLeft, g.gridTop, g.gridWidth + 1, g.gridHeight + 2, kGridBack);
-    if (view.mode == kDrumMode) {
+    if (view.mode == kModeDrumLane) {
         for (int j = 0; j <= view.steps; ++j) {
             const int x = g.gridLeft + j * cw;
-            if (x < span.left || x > span.right) continue;
-            canvas.VLine(x, g.gridTop, g.gridTop + g.velocityHeight, columnSlot(j));
-            canvas.VLine(x, g.drumSplit, g.drumSplit + g.choiceHeight, columnSlot(j));
+            Line(target, x, g.gridTop, x, g.gridTop + g.velocityHeight, columnSlot(j));
+            Line(target, x, g.drumSplit, x, g.drumSplit + g.choiceHeight, columnSlot(j));
         }
         for (int k = 0; k <= kDrumChoices; ++k) {
             const bool bright = k == 0 || k == 1 || k == 6 || k == 8;
-            canvas.HLine(g.gridLeft + 1, lineRight, (8 - k) * g.choiceHeight / 8 + g.drumSplit,
-                         bright ? kLineBright : kLineDark);
+            const int y = (8 - k) * g.choiceHeight / 8 + g.drumSplit;
+            Line(target, g.gridLeft + 1, y, lineRight, y, bright ? kLineBright : kLineDark);
         }
         for (int o = 0; o <= 8; ++o) {
             const bool bright = o == 0 || o == 4 || o == 8;
-            canvas.HLine(g.gridLeft + 1, lineRight, (8 - o) * g.velocityHeight / 8 + g.gridTop,
-                         bright ? kLineBright : kLineDark);
+            const int y = (8 - o) * g.velocityHeight / 8 + g.gridTop;
+            Line(target, g.gridLeft + 1, y, lineRight, y, bright ? kLineBright : kLineDark);
         }
-    } else {
-        for (int j = 0; j <= view.steps; ++j) {
-            const int x = g.gridLeft + j * cw;
-            if (x >= span.left && x <= span.right)
-                canvas.VLine(x, g.gridTop, g.gridTop + g.gridHeight, columnSlot(j));
-        }
-        const int lines = view.lineMode ? r.rows - 1 : r.rows;
-        const int h = view.zeroRow;
-        for (int j = 0; lines >= 1 && j <= lines; ++j) {
-            const bool bright = j == 0 || j == lines || j == h || (!view.lineMode && j == h + 1);
-            canvas.HLine(g.gridLeft + 1, lineRight, g.gridTop + (lines - j) * g.gridHeight / lines,
-                         bright ? kLineBright : kLineDark);
-        }
-        if (view.thruSteps >= 0) {
-            ITextStyle style = SemiBold(GuiScale().largeSize, kLabelBright, 1);
-            const int left = g.gridLeft + g.gridWidth / 2 - 100,
-                      top = g.gridTop + g.gridHeight / 2 - Scaled(15);
-            canvas.Text(style,
-                        view.thruSteps == 0 ? "steps=0, simple thru mode" : "steps=1, quantized thru mode",
-                        {left, top, left + 200, top + Scaled(30)});
-        }
+        return;
     }
-    ITextStyle valueStyle = SemiBold(GuiScale().valueSize, kGridBack, 1);
-    target->GetCachedFont(&valueStyle);
-    for (const Mark& m : marks) {
-        if (m.reachRight < span.left || m.reachLeft > span.right) continue;
-        canvas.Fill(m.x, m.y, m.width, m.height, m.slot);
-        canvas.Text(valueStyle, m.text.c_str(), m.textBox);
+    for (int j = 0; j <= view.steps; ++j) {
+        const int x = g.gridLeft + j * cw;
+        Line(target, x, g.gridTop, x, g.gridTop + g.gridHeight, columnSlot(j));
+    }
+    const int lines = view.lineMode ? r.rows - 1 : r.rows;
+    const int h = view.zeroRow;
+    for (int j = 0; lines >= 1 && j <= lines; ++j) {
+        const bool bright = j == 0 || j == lines || j == h || (!view.lineMode && j == h + 1);
+        const int y = g.gridTop + (lines - j) * g.gridHeight / lines;
+        Line(target, g.gridLeft + 1, y, lineRight, y, bright ? kLineBright : kLineDark);
     }
 }
 
-void IKorvMatrixEditor::PaintStepNumbers(Canvas& canvas, const View& view) {
+void IKorvMatrixEditor::PaintStepNumbers(IGraphics* target, const View& view) {
     const Geometry& g = view.grid;
     const InkBox& ink = GuiScale().smallInk;
     ITextStyle style = SemiBold(GuiScale().smallSize, kLabelBright, 1);
@@ -609,13 +444,12 @@ void IKorvMatrixEditor::PaintStepNumbers(Canvas& canvas, const View& view) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", step + 1);
         style.color = SkinColour(step % 4 == 0 ? kLabelBright : kLabelDark);
-        canvas.Text(
-            style, text,
-            {g.gridLeft + v * columnWidth_, top, g.gridLeft + (v + 1) * columnWidth_, drawRect.bottom});
+        Text(target, style, text,
+             {g.gridLeft + v * columnWidth_, top, g.gridLeft + (v + 1) * columnWidth_, drawRect.bottom});
     }
 }
 
-void IKorvMatrixEditor::PaintRowLabels(Canvas& canvas, const View& view) {
+void IKorvMatrixEditor::PaintRowLabels(IGraphics* target, const View& view) {
     const Geometry& g = view.grid;
     const RowRange& r = view.range;
     const InkBox& ink = GuiScale().smallInk;
@@ -640,11 +474,11 @@ void IKorvMatrixEditor::PaintRowLabels(Canvas& canvas, const View& view) {
             box.top = y - ink.top - ink.height / 2;
             box.bottom = box.top + ink.height;
         }
-        canvas.Text(style, text.chars, box);
+        Text(target, style, text.chars, box);
     }
 }
 
-void IKorvMatrixEditor::PaintDrumLabels(Canvas& canvas, const View& view) {
+void IKorvMatrixEditor::PaintDrumLabels(IGraphics* target, const View& view) {
     const Geometry& g = view.grid;
     const InkBox& ink = GuiScale().smallInk;
     ITextStyle style = SemiBold(GuiScale().smallSize, kLabelBright, 2);
@@ -653,7 +487,7 @@ void IKorvMatrixEditor::PaintDrumLabels(Canvas& canvas, const View& view) {
         RoleText text;
         roles_.formatValue(view.base, text.Write(), k, false);
         const int b = (8 - k) * g.choiceHeight / 8 + g.drumSplit - ink.top;
-        canvas.Text(style, text.Read(), {drawRect.left, b - ink.height, right, b});
+        Text(target, style, text.Read(), {drawRect.left, b - ink.height, right, b});
     }
     for (int o = 0; o < 8; ++o) {
         char text[16];
@@ -662,7 +496,7 @@ void IKorvMatrixEditor::PaintDrumLabels(Canvas& canvas, const View& view) {
         else
             std::snprintf(text, sizeof text, "%i", 16 * o);
         const int b = (8 - o) * g.velocityHeight / 8 + g.gridTop - ink.top;
-        canvas.Text(style, text, {drawRect.left, b - ink.height, right, b});
+        Text(target, style, text, {drawRect.left, b - ink.height, right, b});
     }
 }
 
@@ -671,11 +505,12 @@ void IKorvMatrixEditor::PaintDrumLabels(Canvas& canvas, const View& view) {
 void IKorvMatrixEditor::MouseDown(int x, int y, IMouseMods* mods) {
     if (overlayState_ != kOverlayNone) {
         overlayState_ = kOverlayNone; // any press dismisses the message or progress bar
+        lastColumn_ = -1;             // and a drag from it sets nothing
         MarkDirty();
         return;
     }
     if (!LaneShown() || mods == nullptr) return;
-    if (roles_.mode() == kDrumMode)
+    if (roles_.mode() == kModeDrumLane)
         DrumPress(x, y, mods);
     else
         BarPress(x, y, mods);
@@ -712,8 +547,11 @@ void IKorvMatrixEditor::DrumPress(int x, int y, IMouseMods* mods) {
     const Geometry g = GridGeometry();
     IRECT at{x, y, x + 1, y + 1};
     if (y <= g.drumSplit) {
-        // Presses in the gap above the choice rows do nothing.
-        if (float(y) > float(g.gridTop + g.velocityHeight) + 2.0f * GuiScale().scale) return;
+        // Presses in the gap above the choice rows do nothing, nor do drags from them.
+        if (float(y) > float(g.gridTop + g.velocityHeight) + 2.0f * GuiScale().scale) {
+            lastColumn_ = -1;
+            return;
+        }
         const int col = ColumnAt(x, g);
         lastColumn_ = col;
         if (col < 0 || col >= Steps() || g.velocityHeight <= 0) return;
@@ -722,7 +560,7 @@ void IKorvMatrixEditor::DrumPress(int x, int y, IMouseMods* mods) {
         if (velocity >= 125) velocity = kTopVelocity;
         if (mods->left) {
             roles_.setVelocity(StepParam(col), velocity);
-            RepaintSteps();
+            MarkDirty();
         } else if (mods->right) {
             roles_.laneMenu(&at, binding.paramIdx, true, velocity);
         }
@@ -764,11 +602,11 @@ void IKorvMatrixEditor::MouseWheel(int x, int y, IMouseMods*, int delta) {
     const int col = ColumnAt(x, g);
     if (col < 0 || col >= Steps()) return;
     const int p = StepParam(col);
-    if (roles_.mode() == kDrumMode && y <= g.drumSplit && y < g.gridTop + g.velocityHeight) {
+    if (roles_.mode() == kModeDrumLane && y <= g.drumSplit && y < g.gridTop + g.velocityHeight) {
         const int velocity = roles_.getVelocity(p);
         if (delta == 0) return;
         roles_.setVelocity(p, velocity + 4 * delta);
-        RepaintSteps();
+        MarkDirty();
         return;
     }
     const int value = roles_.getValue(p, true);

@@ -6,26 +6,21 @@
 // rows. A press sets the step of its column at its height, a drag fills the columns passed, the
 // wheel steps a value and the right button opens the step-lane menu. It also carries the
 // status panel while the automation view is not shown.
-//
-// Repaints: MarkDirty repaints everything. MatrixEditor_StepChanged repaints only the columns
-// whose marks changed, over their strip of the grid, and ignores steps the grid does not show.
 
 #include "controls/MatrixRoles.h"
 #include "controls/StatusPanels.h"
 #include "framework/IControl.h"
-#include "framework/LICE_SysBitmap.h"
+#include "model/ParamNames.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class LICE_CachedFont;
-
 class IKorvMatrixEditor : public IControl {
   public:
     // The first step parameter of each lane: 192 + 64 × lane.
-    static constexpr int kFirstLaneBase = 192;
-    static constexpr int kLastLaneBase = 512;
+    static constexpr int kFirstLaneBase = LaneParam(kLaneScaleStep, 0);
+    static constexpr int kLastLaneBase = LaneParam(kLaneVelocity, 0);
 
     // Page mask 256, every operation mode; no lane is shown until a base is set.
     IKorvMatrixEditor(IPlugBase* plug, IGraphics* graphics, int unused, MatrixRoles roles);
@@ -33,10 +28,11 @@ class IKorvMatrixEditor : public IControl {
     // The lane shown, by its first step parameter; any other value shows nothing.
     void MatrixEditor_SetBaseParam(int param);
     int MatrixEditor_BaseParam() const { return binding.paramIdx; }
-    // A step parameter changed in the model: the columns it changes are repainted when it is
-    // a step of the shown page in the shown lane, the label lane or the step-type lane.
+    // A step parameter changed in the model: the editor is repainted when it is a step of the
+    // shown page in the shown lane, the label lane or the step-type lane.
     void MatrixEditor_StepChanged(int param);
-    // The status panel drawn over the grid; a change repaints the editor.
+    // The status panel drawn over the grid; the editor is repainted, so a new text or percentage
+    // of the status record shows also when the state stays the same.
     void MatrixEditor_SetOverlayState(OverlayState state);
     OverlayState MatrixEditor_OverlayState() const { return overlayState_; }
 
@@ -45,7 +41,6 @@ class IKorvMatrixEditor : public IControl {
     void MouseDown(int x, int y, IMouseMods* mods) override;
     void MouseDrag(int x, int y, int dX, int dY, IMouseMods* mods) override;
     void MouseWheel(int x, int y, IMouseMods* mods, int delta) override;
-    void MarkDirty() override;
 
     // The text and percentage of the main object's status record; none: an empty panel.
     std::function<StatusPanelContent()> overlayContent;
@@ -59,7 +54,6 @@ class IKorvMatrixEditor : public IControl {
         int rows = 1;  // rows drawn
         int count = 1; // values of the range
         int unit = 1;  // values per row
-        bool operator==(const RowRange&) const = default;
     };
     // Where the grid lies.
     struct Geometry {
@@ -70,11 +64,9 @@ class IKorvMatrixEditor : public IControl {
         int drumSplit = 0; // top of the choice rows (drum sequencer mode)
         int velocityHeight = 0;
         int choiceHeight = 0;
-        bool operator==(const Geometry&) const = default;
     };
-    // Everything a paint depends on besides the step marks.
+    // What one paint reads of the model besides the step marks.
     struct View {
-        IRECT rect;
         Geometry grid;
         int steps = 0; // steps on the page, 0..16
         int mode = 1;
@@ -86,26 +78,14 @@ class IKorvMatrixEditor : public IControl {
         bool lineMode = false;
         int thruSteps = -1; // 'Steps' when it is 0 or 1, else -1
         int usedWidth = 0;
-        int scaleSizes[9] = {}; // outline width, the value, small and large text sizes and their inks
-        float scale = 1.0f;
-        bool operator==(const View&) const = default;
     };
     // One filled box of the step marks with its text.
     struct Mark {
-        int column = 0;
         int x = 0, y = 0, width = 0, height = 0;
         int slot = 0;     // colour slot
         std::string text; // drawn centred in textBox when not empty
         IRECT textBox;
-        int reachLeft = 0; // the leftmost and rightmost pixel the box and its text can touch
-        int reachRight = 0;
-        bool operator==(const Mark&) const = default;
     };
-    struct Span {
-        int left;
-        int right;
-    };
-    class Canvas;
 
     bool LaneShown() const;
     int Steps() const;
@@ -116,23 +96,16 @@ class IKorvMatrixEditor : public IControl {
     int ColumnAt(int x, const Geometry& grid) const;
     int StepParam(int column) const;
 
-    std::vector<Mark> BuildMarks(IGraphics* graphics, const View& view);
-    void AddBrick(LICE_CachedFont* font, const View& view, std::vector<Mark>& marks, int column, int row,
-                  int run, int slot, const char* text);
-    bool ChangedSpans(const View& view, const std::vector<Mark>& now, std::vector<Span>& spans) const;
-    bool UnderlayRepainted(IGraphics* graphics) const;
-    void PaintWhole(IGraphics* graphics, const View& view, const std::vector<Mark>& marks);
-    void PaintSpans(IGraphics* graphics, const View& view, const std::vector<Mark>& marks,
-                    const std::vector<Span>& spans);
-    void PaintGridBody(IGraphics* graphics, Canvas& canvas, const View& view, const std::vector<Mark>& marks,
-                       Span span);
-    void PaintRowLabels(Canvas& canvas, const View& view);
-    void PaintDrumLabels(Canvas& canvas, const View& view);
-    void PaintStepNumbers(Canvas& canvas, const View& view);
+    std::vector<Mark> BuildMarks(const View& view) const;
+    void AddBrick(const View& view, std::vector<Mark>& marks, int column, int row, int run, int slot,
+                  const char* text) const;
+    void PaintGridLines(IGraphics* graphics, const View& view);
+    void PaintRowLabels(IGraphics* graphics, const View& view);
+    void PaintDrumLabels(IGraphics* graphics, const View& view);
+    void PaintStepNumbers(IGraphics* graphics, const View& view);
 
     void BarPress(int x, int y, IMouseMods* mods);
     void DrumPress(int x, int y, IMouseMods* mods);
-    void RepaintSteps() { IControl::MarkDirty(); }
 
     MatrixRoles roles_;                        // the fourteen callbacks
     OverlayState overlayState_ = kOverlayNone; // the status panel drawn over the grid
@@ -141,9 +114,4 @@ class IKorvMatrixEditor : public IControl {
     int bottomMargin_ = 10;                    //
     int columnWidth_ = 29;                     //
     int lastColumn_ = -1;                      // column of the last press or drag step, -1 none
-    bool wholePending_ = true;                 // the next paint redraws everything
-    bool painted_ = false;                     // lastView_ and lastMarks_ are what the buffer shows
-    View lastView_;                            // of the last paint
-    std::vector<Mark> lastMarks_;              // of the last paint
-    LICE_SysBitmap strip_;                     // where a strip of the grid is drawn before it is copied
 };

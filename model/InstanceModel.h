@@ -21,6 +21,14 @@ struct PositionBlock {
     float inputQuantizeTolerance = 0; // in beats
 };
 
+// What an instance plays as: the value of "Operation Mode" and of `opMode`.
+enum OperationMode_t : int {
+    kModeArpeggiator = 1, // arpeggiator
+    kModeFixedKeys = 2,   // arpeggiator with fixed input keys
+    kModeDrumLane = 3,    // drum sequencer
+    kModeGuitarStrum = 4, // guitar strum
+};
+
 struct InstanceModel {
     Korvel* mainObject = nullptr; // the main object, for refreshes, status and sending
     int8_t playingChain = -1;     // chain in effect: -1 none, 0..15, -2 - p a direct program p

@@ -290,6 +290,16 @@ constexpr int DrumParam(int lane, int row) {
     return kFirstDrumLaneParam + kDrumLaneParamStride * lane + row;
 }
 
+// The six step lanes, in the order of their parameters.
+enum StepLane : int {
+    kLaneScaleStep = 0,
+    kLaneOctave = 1,
+    kLaneKeySelect = 2,
+    kLaneStepType = 3,
+    kLaneGateTime = 4,
+    kLaneVelocity = 5,
+};
+
 // Step `step` (0..63) of step lane `lane` (0..5).
 constexpr int LaneParam(int lane, int step) {
     return kFirstLaneParam + kStepCount * lane + step;

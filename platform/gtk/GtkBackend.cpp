@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -147,6 +149,19 @@ void IdsOf(udev_device* device, std::string& vendor, std::string& product) {
         text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
 }
 
+// With KORVEL_FIRST_FRAME_STAMP set, the first frame shown prints "first-frame <ns>"
+// (CLOCK_MONOTONIC) once on stderr, so start-up can be timed from outside (bench/idle_cpu.sh).
+void StampFirstFrame() {
+    static bool stamped = false;
+    if (stamped) return;
+    stamped = true;
+    if (std::getenv("KORVEL_FIRST_FRAME_STAMP") == nullptr) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "first-frame %lld\n",
+                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+}
+
 } // namespace
 
 // ---- signal handlers
@@ -183,6 +198,7 @@ struct GtkSignals {
         if (b->surface_ != nullptr) {
             cairo_set_source_surface(cr, b->surface_, 0, 0);
             cairo_paint(cr);
+            StampFirstFrame();
         }
         return TRUE;
     }

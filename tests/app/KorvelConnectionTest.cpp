@@ -3,11 +3,11 @@
 #include "app/AppSettings.h"
 #include "app/MidiConnection.h"
 #include "app/MidiPorts.h"
-#include "tests/app/MidiFakeSystem.h"
 #include "controls/GuiMetrics.h"
 #include "framework/IGraphicsWin.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/app/MidiFakeSystem.h"
 
 #include <filesystem>
 #include <fstream>
@@ -123,13 +123,15 @@ TEST_F(KorvelShellTest, ThePortSetUpWithoutPortsReportsTheUnitMissing) {
     EXPECT_STREQ(plug->Status().text, "Korvel HX is not connected (ports not found)");
 }
 
-TEST_F(KorvelShellTest, APortChooserShowsOnlyAnEntryItHolds) {
+TEST_F(KorvelShellTest, APortChooserIsGivenTheSetUpsEntryAsItIs) {
+    // The chooser itself shows an entry past the names of its menu by its name, and one past the
+    // list as none.
     std::vector<std::string> many(40, "port");
     const struct {
         size_t names;
         int selected;
         int shown;
-    } cases[] = {{3, 1, 1}, {3, 3, -1}, {3, -1, -1}, {40, 31, 31}, {40, 32, -1}, {40, 35, -1}};
+    } cases[] = {{3, 1, 1}, {3, 3, 3}, {3, -1, -1}, {40, 31, 31}, {40, 32, 32}, {40, 39, 39}};
     for (const auto& c : cases) {
         plug->SetMidiInPortList(std::vector<std::string>(many.begin(), many.begin() + long(c.names)),
                                 c.selected);

@@ -168,6 +168,13 @@ TEST_F(MidiConnectionPortsTest, NoneClosesAndABusyPortIsReported) {
     EXPECT_EQ(status.Entries().back().timeoutMs, 2000);
     EXPECT_TRUE(IniHas("midi_in=Busy:Busy 1"));
     EXPECT_EQ(in->Chosen(), 2);
+
+    // The failure makes the next choice list the ports again; that set-up fails too (the saved
+    // port is still busy), but the connected flag is the connection handler's, not the chooser's.
+    connection.connected = 1;
+    Choose(in, 1);
+    EXPECT_EQ(system.ports.openInput, 0);
+    EXPECT_EQ(connection.connected, 1);
 }
 
 TEST_F(MidiConnectionPortsTest, NoPortNameAddsALineToTheSettingsFile) {

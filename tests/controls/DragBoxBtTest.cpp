@@ -4,13 +4,14 @@
 #include "tests/controls/ControlFixture.h"
 #include "tests/controls/ParamRecorder.h"
 
+#include "model/ParamNames.h"
 #include <map>
 #include <string>
 
 namespace {
 
-constexpr int kParam = 20;
-constexpr int kPanel = 104; // #081131
+constexpr int kParam = kParamMidiThruMode; // a parameter the box stands for
+constexpr int kPanel = 104;                // #081131
 constexpr uint32_t kPanelColour = 0xFF081131;
 constexpr uint32_t kBoxFill = 0xFF30396D;      // slot 3
 constexpr uint32_t kBoxFillHover = 0xFF384580; // slot 4

@@ -4,6 +4,7 @@
 #include "tests/controls/ControlFixture.h"
 #include "tests/controls/ParamRecorder.h"
 
+#include "model/ParamNames.h"
 #include <algorithm>
 #include <string>
 
@@ -23,7 +24,7 @@ constexpr uint32_t kPanelColour = 0xFF081131;
 constexpr uint32_t kLineGreyed = 0xFF223255;
 constexpr uint32_t kFillGreyed = 0xFF1C254F;
 
-constexpr int kParam = 37;
+constexpr int kParam = kParamChainProg7; // a parameter the box stands for
 
 // The ink found inside a rectangle: pixels other than the background.
 struct Ink {

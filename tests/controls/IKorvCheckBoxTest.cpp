@@ -1,6 +1,7 @@
 #include "controls/IKorvCheckBox.h"
 #include "tests/controls/PixelScan.h"
 
+#include "model/ParamNames.h"
 #include <vector>
 
 namespace {
@@ -9,7 +10,6 @@ constexpr uint32_t kClear = 0xFF000000u;
 constexpr int kPanel = 105;
 constexpr uint32_t kInk = 0xFFB5C3E0u;    // slot 8
 constexpr uint32_t kInkLit = 0xFFE8EDF2u; // slot 9
-constexpr int kParamLatch = 21;           // a parameter the box stands for
 
 class CheckBoxTest : public PixelScanTest {
   protected:

@@ -218,12 +218,31 @@ TEST_F(LedBarTest, APickBlinksEverySecondTickAndASwapTargetFourTicksThenGoesOut)
         PaintDirty();
         seen.clear();
         for (int t = 0; t < 6; ++t) seen += tick(9);
-        EXPECT_EQ(seen, "LoLo--"); // four toggles; the fourth lights it and puts it out at once
+        EXPECT_EQ(seen, "LoLo--"); // four toggles, the fourth putting it out for good
         EXPECT_EQ(bar->SelectedLed(), -1);
         EXPECT_EQ(swaps.back(), (std::pair<int, int>{6, 9}));
         bar->visible = false;
         for (int i = 0; i < graphics->NControls(); ++i) graphics->GetControl(i)->visible = false;
     }
+}
+
+TEST_F(LedBarTest, APickAfterASwapTargetWasDroppedBlinksEverySecondTickUntilTheSecondPick) {
+    IKorvLEDBar* bar = MakeStepBar();
+    ClickLed(bar, 2);
+    ClickLed(bar, 4); // swap: LED 4 is to blink four ticks
+    Tick();
+    LEDBar_DropSelection(bar); // the page changes while it blinks
+    ClickLed(bar, 7);
+    std::string seen;
+    for (int t = 0; t < 8; ++t) {
+        Tick();
+        seen += bar->Led(7)->lit ? 'L' : 'o';
+    }
+    // The countdown the swap target left at 1 runs out first; then a toggle every second tick.
+    EXPECT_EQ(seen, "LooLLooL");
+    EXPECT_EQ(bar->SelectedStep(), 7);
+    ClickLed(bar, 9);
+    EXPECT_EQ(swaps, (std::vector<std::pair<int, int>>{{2, 4}, {7, 9}}));
 }
 
 TEST_F(LedBarTest, CountsAndStepsOutsideTheBarAreSafe) {

@@ -1,15 +1,16 @@
 #include "controls/IKorvLabel.h"
 #include "tests/controls/PixelScan.h"
 
+#include "model/ParamNames.h"
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kClear = 0xFF000000u;
-constexpr int kPanel = 105;     // the main panel's colour slot, #081131 in the built-in skin
-constexpr int kParamLabel = 8;  // a parameter the label stands for
-constexpr int kSetNoParam = -1; // a label bound to nothing
+constexpr int kPanel = 105; // the main panel's colour slot, #081131 in the built-in skin
+constexpr int kParamLabel = kParamCurrentProgram; // a parameter the label stands for
+constexpr int kSetNoParam = -1;                   // a label bound to nothing
 
 struct SetCall {
     int param, instance, value;

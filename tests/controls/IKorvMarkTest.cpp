@@ -1,6 +1,7 @@
 #include "controls/IKorvMark.h"
 #include "tests/controls/PixelScan.h"
 
+#include "model/ParamNames.h"
 #include <map>
 #include <string>
 #include <vector>
@@ -8,13 +9,9 @@
 namespace {
 
 constexpr int kPageStepEditor = 256;
-constexpr int kParamPolyOctave = 65;
-constexpr int kParamGateMode = 69;
-constexpr int kParamSolo = 91;
-constexpr int kParamSelectedLane = 9;
-constexpr int kParamDrumActive2 = 99 + 13 * 2;
-constexpr int kParamDrumActive4 = 99 + 13 * 4;
-constexpr int kParamDrumRoll1 = 104 + 13;
+constexpr int kParamDrumActive2 = DrumParam(2, kDrumActive);
+constexpr int kParamDrumActive4 = DrumParam(4, kDrumActive);
+constexpr int kParamDrumRoll1 = DrumParam(1, kDrumRoll);
 
 // The built-in skin's colours the marks draw with.
 constexpr uint32_t kScreen = 0xFF020622u;   // slot 80
@@ -84,10 +81,10 @@ TEST_F(MarkTest, PolyphonyMarkLightsItsOuterBarsWhenOnAndItsOutlineOnHover) {
     for (const PolyRows& c : kPolyRows) {
         SCOPED_TRACE(c.scale);
         SetScale(c.scale);
-        IKorvMark* mark = MakeMark(kParamPolyOctave, kMarkPolyphony);
+        IKorvMark* mark = MakeMark(kParamPolyphonicOctave, kMarkPolyphony);
         const int mid = left + 7;
         for (int v : {0, 1}) {
-            values[kParamPolyOctave] = v;
+            values[kParamPolyphonicOctave] = v;
             PaintAlone(mark);
             const uint32_t outer = v ? kOnInner : kOffInner;
             EXPECT_EQ(Pixel(mid, top + c.outline), kOffInner);
@@ -113,6 +110,26 @@ TEST_F(MarkTest, PolyphonyMarkLightsItsOuterBarsWhenOnAndItsOutlineOnHover) {
     }
 }
 
+TEST_F(MarkTest, PolyphonyMarkWithRoomForThreeRowsDrawsThreeOneRowBars) {
+    // A 7-pixel mark at outline width 1: f = 3, the bars one row each at rows 2, 3 and 4,
+    // columns 2 to 4, the middle one always lit.
+    IKorvMark* mark = MakeMark(kParamPolyphonicOctave, kMarkPolyphony);
+    Place(mark, {left, top, left + 6, top + 6});
+    for (int v : {0, 1}) {
+        SCOPED_TRACE(v);
+        values[kParamPolyphonicOctave] = v;
+        PaintAlone(mark);
+        const uint32_t outer = v ? kOnInner : kOffInner;
+        for (int x = left + 2; x <= left + 4; ++x) {
+            EXPECT_EQ(Pixel(x, top + 2), outer) << x;
+            EXPECT_EQ(Pixel(x, top + 3), kOnInner) << x;
+            EXPECT_EQ(Pixel(x, top + 4), outer) << x;
+        }
+        EXPECT_EQ(Pixel(left + 3, top + 1), kScreen);
+        EXPECT_EQ(Pixel(left + 3, top + 5), kScreen);
+    }
+}
+
 TEST_F(MarkTest, DrumMarksDrawTheirRingSoloBoxAndRollColumns) {
     struct Case {
         float scale;
@@ -133,7 +150,7 @@ TEST_F(MarkTest, DrumMarksDrawTheirRingSoloBoxAndRollColumns) {
         SetScale(c.scale);
         const int w = Gui().outlineWidth;
         values = {{kParamDrumActive2, c.active},
-                  {kParamSolo, c.solo},
+                  {kParamDrumLaneSolo, c.solo},
                   {kParamSelectedLane, c.selected},
                   {kParamDrumRoll1, c.roll}};
         IKorvMark* active = MakeMark(kParamDrumActive2, kMarkDrumActive);
@@ -191,11 +208,11 @@ TEST_F(MarkTest, DrumMarksTakeTheBrightColourOnHover) {
 TEST_F(MarkTest, GateModeMarkShowsTheModeDigitEvenForAValueOutsideTheList) {
     for (float scale : {1.0f, 2.0f}) {
         SetScale(scale);
-        IKorvMark* mark = MakeMark(kParamGateMode, kMarkGateMode);
+        IKorvMark* mark = MakeMark(kParamGateLaneMode, kMarkGateMode);
         const int size = scale == 1.0f ? 14 : 25;
         for (int v : {0, 2, 3}) {
             SCOPED_TRACE(testing::Message() << "scale " << scale << " value " << v);
-            values[kParamGateMode] = v;
+            values[kParamGateLaneMode] = v;
             PaintAlone(mark);
             EXPECT_EQ(Pixel(left + size / 2, top), kOffInner);
             // The digit's ink lies inside the outline.
@@ -215,29 +232,37 @@ TEST_F(MarkTest, PressesToggleSelectOrChooseAsEachStyleSays) {
         std::vector<SetCall> expected;
     };
     const Case cases[] = {
-        {kParamPolyOctave, kMarkPolyphony, {{kParamPolyOctave, 0}}, false, {{kParamPolyOctave, -1, 1}}},
-        {kParamPolyOctave, kMarkPolyphony, {{kParamPolyOctave, 1}}, false, {{kParamPolyOctave, -1, 0}}},
+        {kParamPolyphonicOctave,
+         kMarkPolyphony,
+         {{kParamPolyphonicOctave, 0}},
+         false,
+         {{kParamPolyphonicOctave, -1, 1}}},
+        {kParamPolyphonicOctave,
+         kMarkPolyphony,
+         {{kParamPolyphonicOctave, 1}},
+         false,
+         {{kParamPolyphonicOctave, -1, 0}}},
         // Lane 2 soloed: its own mark ends the solo, lane 4's selects lane 4.
         {kParamDrumActive2,
          kMarkDrumActive,
-         {{kParamSolo, 1}, {kParamSelectedLane, 2}},
+         {{kParamDrumLaneSolo, 1}, {kParamSelectedLane, 2}},
          false,
-         {{kParamSolo, -1, 0}}},
+         {{kParamDrumLaneSolo, -1, 0}}},
         {kParamDrumActive4,
          kMarkDrumActive,
-         {{kParamSolo, 1}, {kParamSelectedLane, 2}, {kParamDrumActive4, 1}},
+         {{kParamDrumLaneSolo, 1}, {kParamSelectedLane, 2}, {kParamDrumActive4, 1}},
          false,
          {{kParamSelectedLane, -1, 4}}},
         {kParamDrumActive4,
          kMarkDrumActive,
-         {{kParamSolo, 0}, {kParamDrumActive4, 1}},
+         {{kParamDrumLaneSolo, 0}, {kParamDrumActive4, 1}},
          false,
          {{kParamDrumActive4, -1, 0}}},
         {kParamDrumRoll1, kMarkDrumRoll, {{kParamDrumRoll1, -1}}, false, {{kParamDrumRoll1, -1, 2}}},
         {kParamDrumRoll1, kMarkDrumRoll, {{kParamDrumRoll1, 0}}, false, {{kParamDrumRoll1, -1, -1}}},
         {kParamDrumRoll1, kMarkDrumRoll, {{kParamDrumRoll1, 2}}, false, {{kParamDrumRoll1, -1, -1}}},
         // A right press changes nothing; it goes to the right-click callback.
-        {kParamPolyOctave, kMarkPolyphony, {{kParamPolyOctave, 0}}, true, {}},
+        {kParamPolyphonicOctave, kMarkPolyphony, {{kParamPolyphonicOctave, 0}}, true, {}},
         {kParamDrumRoll1, kMarkDrumRoll, {{kParamDrumRoll1, 0}}, true, {}},
     };
     for (float scale : {1.0f, 2.0f}) {
@@ -269,7 +294,7 @@ TEST_F(MarkTest, PressesToggleSelectOrChooseAsEachStyleSays) {
 TEST_F(MarkTest, GateModeMenuChoiceReachesTheSetterAndClosingItChangesNothing) {
     for (float scale : {1.0f, 2.0f}) {
         SetScale(scale);
-        IKorvMark* mark = MakeMark(kParamGateMode, kMarkGateMode);
+        IKorvMark* mark = MakeMark(kParamGateLaneMode, kMarkGateMode);
         for (bool right : {false, true}) {
             SCOPED_TRACE(testing::Message() << "scale " << scale << " right " << right);
             sets.clear();
@@ -287,7 +312,7 @@ TEST_F(MarkTest, GateModeMenuChoiceReachesTheSetterAndClosingItChangesNothing) {
             // At the mark's left, one pixel below its bottom.
             EXPECT_EQ(menu.x, left);
             EXPECT_EQ(menu.y, mark->drawRect.bottom + 1);
-            EXPECT_EQ(sets, (std::vector<SetCall>{{kParamGateMode, -1, 2}}));
+            EXPECT_EQ(sets, (std::vector<SetCall>{{kParamGateLaneMode, -1, 2}}));
         }
         sets.clear();
         backend->QueueMenuChoice({});

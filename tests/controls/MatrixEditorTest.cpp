@@ -10,14 +10,13 @@
 #include "model/ParamText.h"
 #include "tests/controls/ControlFixture.h"
 
+#include "model/ParamNames.h"
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kMatrixPage = 256;
-constexpr int kStepsParam = 40;
-constexpr int kGateLaneModeParam = 69;
 
 // One call of a setting or menu role.
 struct Call {
@@ -29,6 +28,21 @@ struct Call {
 std::ostream& operator<<(std::ostream& os, const Call& c) {
     return os << c.role << "(" << c.param << ", " << c.value << ")";
 }
+
+// One colour over its rectangle, shown on page 512 only.
+class Cover : public IControl {
+  public:
+    static constexpr uint32_t kColour = 0xFF40A040u;
+    explicit Cover(IGraphics* g) : IControl(nullptr, IRECT{0, 0, 1, 1}, g) {
+        pageMask = 512;
+        modeMask = 15;
+    }
+    bool Paint(IGraphics* g) override {
+        KitFillRect(g->BackBuffer(), drawRect.left, drawRect.top, drawRect.DrawWidth(), drawRect.DrawHeight(),
+                    kColour, 1.0f, kKitCopy);
+        return true;
+    }
+};
 
 // The matrix editor on instance 0 of a started model, its roles bound as the editor binds them
 // (every setting role also reports the changed step back, as the refresh helpers do), each
@@ -290,7 +304,7 @@ TEST_F(MatrixTest, DrumModeShowsVelocityBarsAboveChoiceRowsAtScalesOneAndTwo) {
 TEST_F(MatrixTest, ThruModesShowTheirText) {
     Show(1, 384);
     for (int steps : {0, 1}) {
-        SetProgramParam(kStepsParam, steps);
+        SetProgramParam(kParamSteps, steps);
         PaintAll();
         int ink = 0;
         for (int y = 275; y < 305; ++y)
@@ -363,7 +377,7 @@ TEST_F(MatrixTest, PressSetsTheValueAtItsHeightInEveryMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " lane " << c.base << " column " << c.column);
         Show(c.mode, c.base);
-        SetProgramParam(kGateLaneModeParam, c.gateMode);
+        SetProgramParam(kParamGateLaneMode, c.gateMode);
         calls.clear();
         Press(ColumnX(c.column), c.y);
         Release(ColumnX(c.column), c.y);
@@ -433,6 +447,23 @@ TEST_F(MatrixTest, DrumPressInTheGapDoesNothing) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(MatrixTest, DragsFromAPressThatSetNothingSetNothing) {
+    // An earlier press leaves column 2 behind; a press that only removes a message, or one in
+    // the drum gap, must not let the drag after it fill the columns from there.
+    Show(1, 512);
+    Press(ColumnX(2), 290);
+    Release(ColumnX(2), 290);
+    matrix->MatrixEditor_SetOverlayState(kOverlayMessage);
+    Press(ColumnX(8), 290);
+    DragTo(ColumnX(10), 290);
+    Release(ColumnX(10), 290);
+    Show(3, 192);
+    Press(ColumnX(4), 290);  // the gap
+    DragTo(ColumnX(6), 220); // into the velocity area
+    Release(ColumnX(6), 220);
+    EXPECT_EQ(calls, (std::vector<Call>{{"toggle", 514, 64}}));
+}
+
 TEST_F(MatrixTest, RightPressOpensTheLaneMenuWithTheValueFound) {
     Show(1, 512);
     SetStep(515, 60);
@@ -490,9 +521,27 @@ TEST_F(MatrixTest, PressWhileAStatusPanelIsShownOnlyRemovesIt) {
     EXPECT_EQ(Pixel(892, 304), Slot(80));
 }
 
+TEST_F(MatrixTest, AStatusCallWithTheSameStateShowsItsNewPercentage) {
+    Show(1, 384);
+    int percent = 10;
+    matrix->overlayContent = [&percent] {
+        return StatusPanelContent{.text = "Receiving Bank", .percent = percent};
+    };
+    matrix->MatrixEditor_SetOverlayState(kOverlayProgress);
+    PaintAll();
+    // Track {528, 299, 891, 309}: 10 % fills to 528 + 363 x 10 / 100 = 564, 90 % to 854.
+    EXPECT_EQ(Pixel(564, 304), Slot(84));
+    EXPECT_EQ(Pixel(800, 304), Slot(85));
+    percent = 90;
+    matrix->MatrixEditor_SetOverlayState(kOverlayProgress);
+    PaintDirty();
+    EXPECT_EQ(Pixel(800, 304), Slot(84));
+    EXPECT_EQ(Pixel(855, 304), Slot(85));
+}
+
 // ---- repaints
 
-TEST_F(MatrixTest, StepChangesRepaintOnlyTheirColumnsAndMatchAWholeRepaint) {
+TEST_F(MatrixTest, StepChangesOfTheShownLanesRepaintTheEditorAsAWholeRepaintDraws) {
     struct Case {
         int mode, base;
         std::vector<std::pair<int, int>> changes; // step parameter and new byte
@@ -507,20 +556,14 @@ TEST_F(MatrixTest, StepChangesRepaintOnlyTheirColumnsAndMatchAWholeRepaint) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " lane " << c.base);
         Show(c.mode, c.base);
         PaintAll();
-        // A pixel of the row labels that a strip repaint must leave alone.
-        KitPutPixel(graphics->BackBuffer(), 445, 300, 0xFFFF00FFu, 1.0f, kKitCopy);
         for (auto [param, byte] : c.changes) {
             SetStep(param, byte);
             matrix->MatrixEditor_StepChanged(param);
         }
         ASSERT_TRUE(matrix->NeedsRedraw());
         PaintDirty();
-        EXPECT_EQ(Pixel(445, 300), 0xFFFF00FFu);
-        std::vector<uint32_t> strips = Snapshot();
-        strips[size_t((300 - 185) * 515 + (445 - 438))] = 0; // the poisoned pixel
-        std::vector<uint32_t> whole = WholeRepaint();
-        whole[size_t((300 - 185) * 515 + (445 - 438))] = 0;
-        EXPECT_TRUE(strips == whole);
+        const std::vector<uint32_t> repainted = Snapshot();
+        EXPECT_TRUE(repainted == WholeRepaint());
     }
 }
 
@@ -549,6 +592,24 @@ TEST_F(MatrixTest, AControlRepaintedUnderTheGridMakesTheRepaintWhole) {
     PaintDirty();
     const std::vector<uint32_t> painted = Snapshot();
     EXPECT_TRUE(painted == WholeRepaint());
+}
+
+TEST_F(MatrixTest, AStepChangedWhileAnotherViewCoversTheEditorIsShownWholeAgain) {
+    // The automation view's list takes the editor's place on page 512.
+    auto* cover = Add(new Cover(graphics.get()));
+    Place(cover, matrix->drawRect);
+    Show(1, 384);
+    PaintAll();
+    graphics->pageMask = 512;
+    PaintDirty();
+    ASSERT_EQ(Pixel(900, 300), Cover::kColour);
+    SetStep(386, 4);
+    matrix->MatrixEditor_StepChanged(386);
+    graphics->pageMask = 1 | kMatrixPage;
+    PaintDirty();
+    EXPECT_EQ(Pixel(900, 300), Slot(81));
+    const std::vector<uint32_t> shown = Snapshot();
+    EXPECT_TRUE(shown == WholeRepaint());
 }
 
 // ---- bad input
@@ -580,7 +641,7 @@ TEST_F(MatrixTest, NoLaneOrOutOfRangeStepsAreDrawnAndPressedSafely) {
 TEST_F(MatrixTest, DrumValuesFromOutsideTheirRangeStayInTheGrid) {
     MatrixRoles roles = ModelRoles();
     roles.getVelocity = [](int) { return 900; };
-    roles.getValue = [](int p, bool) { return p == kStepsParam ? 16 : -12; };
+    roles.getValue = [](int p, bool) { return p == kParamSteps ? 16 : -12; };
     auto* odd = Add(new IKorvMatrixEditor(nullptr, graphics.get(), 0, std::move(roles)));
     matrix->MatrixEditor_SetBaseParam(0);
     Place(odd, {438, 185, 952, 405});

@@ -7,13 +7,13 @@
 #include "controls/IKorvLabel.h"
 #include "model/GlobalState.h"
 #include "model/InstanceModel.h"
+#include "model/ParamNames.h"
 #include "tests/controls/PixelScan.h"
 
 #include <vector>
 
 namespace {
 
-constexpr int kParamChainVariation = 13;
 constexpr int kPanel = 106;
 
 class WorkedExamples : public PixelScanTest {
