@@ -15,6 +15,7 @@
 #include "controls/IKorvBGPanel.h"       // kPanelWindow
 #include "controls/IKorvBlockSelector.h" // BlockMask, kBlockArpMain, kBlockSettings, kBlockHwOnly
 #include "controls/IKorvButton.h"        // ButtonAction
+#include "controls/PageBits.h"           // PageBit
 
 class IKorvArrow;
 class IKorvAutomationList;
@@ -47,17 +48,8 @@ inline constexpr int kPanelInfo = 107;     // the info panel
 inline constexpr int kPanelAuthor = 109;   // the author panel
 inline constexpr int kPanelTopStrip = 110; // MIDI ports, link indicators, meta-chain and instances
 
-// ---- Page-mask bits
+// ---- Page-mask bits (PageBit)
 
-inline constexpr int kPageAlways = 1;
-inline constexpr int kPageArpMain = kBlockArpMain;   // block "ARP / MAIN"
-inline constexpr int kPageSettings = kBlockSettings; // block "SETTINGS"
-inline constexpr int kPageHwOnly = kBlockHwOnly;     // block "HW-ONLY"
-inline constexpr int kPageChain = 16;                // chain view
-inline constexpr int kPageProgSeq = 32;              // program sequence, in turn with the conditions
-inline constexpr int kPageConditions = 64;           // conditions of the variation in effect
-inline constexpr int kPageStepEditor = 256;          // step editor, in turn with the automation view
-inline constexpr int kPageAutomation = 512;          // automation view
 // The bits of the chain panel's views.
 inline constexpr int kChainPageBits = kPageChain | kPageProgSeq | kPageConditions;
 // The graphics' page mask when the editor is built.
