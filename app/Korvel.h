@@ -7,9 +7,11 @@
 // KorvelEditor.cpp (editor open and close), KorvelStatus.cpp (status, indicators, timer tick),
 // KorvelHostHooks.cpp (unit connection, operation mode, port lists, host data), KorvelScale.cpp
 // (GUI scale), KorvelParams.cpp (parameter and state interface), KorvelControls.cpp (the
-// controls' callbacks).
+// controls' callbacks), KorvelEditorHost.cpp (the rest of what the editor side reaches).
 
 #include "app/IPlugCTRL.h"
+#include "app/MidiConnectionPorts.h"
+#include "controls/IKorvEdit.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorView.h"
 #include "editor/StatusOverlay.h"
@@ -45,14 +47,6 @@ enum ParamGroup : int {
     kGroupGateStep = 9,
     kGroupControllerMap = 10,
     kGroupCount = 11,
-};
-
-// The kinds of name a name field edits.
-enum KorvEditType_t : int {
-    kEditProgramName = 1,
-    kEditChainName = 2,
-    kEditMetaChainName = 3,
-    kEditInstanceName = 4,
 };
 
 class Korvel : public IPlugCTRL, public EditorHost {
@@ -100,8 +94,9 @@ class Korvel : public IPlugCTRL, public EditorHost {
     bool GetSyncIndicator() const override;
     void SetTxIndicator(bool lit) override;
     // Ends the status at once: no time-out, no overlay.
-    void CloseStatus();
+    void CloseStatus() override;
     const StatusOverlay& Status() const { return status_; }
+    StatusOverlay& Status() override { return status_; }
 
     // ---- Timer, unit connection, operation mode and lanes.
     void OnGuiTimer() override;
@@ -185,13 +180,17 @@ class Korvel : public IPlugCTRL, public EditorHost {
     // The value a control shows of a parameter of an instance (-1 the current one); with the
     // outputs given, whether it shows in the neutral style and how many values it has. An
     // instance outside 0..7 or an index outside 0..958 gives 0, not neutral, no values.
-    int GetParamForControl(int param, int instance, bool* isNeutral = nullptr, int* valueCount = nullptr);
+    int GetParamForControl(int param, int instance, bool* isNeutral = nullptr,
+                           int* valueCount = nullptr) override;
     // A press or drag step on a parameter control.
-    void OnParamControlClick(int param);
+    void OnParamControlClick(int param) override;
     // A name field's edit is committed: the name is stored and sent to the unit.
-    void ApplyEditedName(int type, const char* text);
+    void ApplyEditedName(int type, const char* text) override;
     // The step LED bar dragged step a onto step b.
-    void SwapStepsCmd(int stepA, int stepB);
+    void SwapStepsCmd(int stepA, int stepB) override;
+    // The port choosers' way to the MIDI connection record, made at the first call with one.
+    MidiPortAccess* PortAccess() override;
+    bool UnitPlaying() override;
 
     int32_t ClassDataSize() const { return classDataSize_; }
     const ChunkBuffer& StateChunkBuffer() const { return stateBuffer_; }
@@ -216,6 +215,7 @@ class Korvel : public IPlugCTRL, public EditorHost {
     std::array<int16_t, kDependentParamLimit> dependentParams_{}; // the last dependent list handed out
     StatusOverlay status_;                                        // the status text
     TickStamps tickStamps_;                                       // the timer's stamps
+    std::unique_ptr<MidiConnectionPorts> portAccess_;             // the port choosers' access, once asked for
 };
 
 // The skin table, made by the first editor open and kept for the run; nullptr before.

@@ -78,7 +78,7 @@ void Korvel::ApplyEditedName(int type, const char* text) {
     InstanceModel& current = Current();
     const auto instance = uint8_t(current.instanceNumber);
     switch (type) {
-    case kEditProgramName: {
+    case kEditProgram: {
         const int program = current.currentProgram;
         const bool hasProgram = program >= 0 && program < kProgramCount;
         if (hasProgram) Program_SetName(current, program, text);
@@ -86,7 +86,7 @@ void Korvel::ApplyEditedName(int type, const char* text) {
                                kNameSize);
         break;
     }
-    case kEditChainName: {
+    case kEditChain: {
         const int chain = current.ChainInEffect();
         const bool hasChain = chain >= 0;
         if (hasChain) Chain_SetName(current, chain, text);
@@ -94,11 +94,11 @@ void Korvel::ApplyEditedName(int type, const char* text) {
                                hasChain ? current.chains[chain].name : "- no chain -", kNameSize);
         break;
     }
-    case kEditMetaChainName:
+    case kEditMetaChain:
         MetaChain_SetName(MetaChains().current, text);
         Link_SendMetaChainName();
         break;
-    case kEditInstanceName: {
+    case kEditInstance: {
         char* name = InstanceNameTable().names[instance];
         std::snprintf(name, kInstanceNameSize, "%s", text);
         GetLink().SendLinkText(kCmdInstanceName, instance, name, kInstanceNameSize);

@@ -9,7 +9,7 @@ void SelectSavedSkin(SkinTable& skins) {
     skins.ListSkins();
     const int count = skins.GetSkinCount();
     int32_t& saved = GuiSettingsBlock().skinIndex;
-    if (saved < count) {
+    if (saved >= 0 && saved < count) {
         skins.SelectSkin(saved);
     } else {
         skins.SelectSkin(0);

@@ -7,7 +7,7 @@
 #include "app/MidiLibraryLog.h"
 #include "app/MidiPorts.h"
 #include "app/MidiSystemRt.h"
-#include "editor/BackgroundView.h"
+#include "editor/EditorWindow.h"
 #include "framework/IGraphicsWin.h"
 #include "link/GuiThread.h"
 #include "link/LinkCommand.h"
@@ -75,7 +75,7 @@ int RunKorvel(ShellHost& host) {
         const std::lock_guard<std::mutex> lock(gConstructionLock);
         plug = std::make_unique<Korvel>(link, clock);
     }
-    plug->SetEditorView(std::make_unique<BackgroundView>(*plug));
+    plug->SetEditorView(std::make_unique<EditorWindow>(*plug));
     plug->midiConnection = connection.get();
     plug->waitMs = host.waitMs;
     plug->setUpMidiPorts = [&plug, &connection] { return SetUpMidiPorts(*plug, *connection); };

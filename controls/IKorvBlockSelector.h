@@ -4,6 +4,7 @@
 // button's LED and hands the bit to its callback. It paints nothing and takes no clicks itself:
 // its buttons, registered before it, do.
 
+#include "controls/PageBits.h"
 #include "framework/IControl.h"
 
 #include <array>
@@ -13,9 +14,9 @@ class IKorvBlockSelectorButton;
 
 // A page bit of the block panel.
 using BlockMask = int;
-inline constexpr BlockMask kBlockArpMain = 2;
-inline constexpr BlockMask kBlockSettings = 4;
-inline constexpr BlockMask kBlockHwOnly = 8;
+inline constexpr BlockMask kBlockArpMain = kPageArpMain;
+inline constexpr BlockMask kBlockSettings = kPageSettings;
+inline constexpr BlockMask kBlockHwOnly = kPageHwOnly;
 inline constexpr int kBlockBits = kBlockArpMain | kBlockSettings | kBlockHwOnly;
 
 // Shows the chosen block: the page bits in clearMask are replaced by mask.

@@ -5,8 +5,8 @@
 // implements over the controls it builds. The defaults stand for an editor without controls: nothing to
 // build, show or mark.
 
-#include "controls/IKorvBlockSelector.h"
-#include "controls/StatusPanels.h"
+#include "controls/IKorvBlockSelector.h" // BlockMask: the block selector's choices
+#include "controls/StatusPanels.h"       // OverlayState: what a status target shows over itself
 #include "editor/EditorHost.h"
 #include "model/EditorHooks.h"
 
@@ -26,6 +26,9 @@ enum class InfoLabel { ExtPos, IntPos, Step, PreFilter, PostFilter, Chord, NoteO
 
 // The two port choosers.
 enum class PortBox { MidiIn, MidiOut };
+
+// The most names a port chooser holds.
+inline constexpr int kPortBoxNames = 32;
 
 // The blink state of the step LED bar's selected LED.
 struct StepLedBlink {

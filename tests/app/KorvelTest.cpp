@@ -378,20 +378,20 @@ TEST_F(KorvelTest, ClosingTheEditorRemovesTheFontsWhenTheLastUserGoes) {
 
 TEST_F(KorvelTest, EditedNamesAreStoredAndSent) {
     InstanceModel& current = Inst(0);
-    plug->ApplyEditedName(kEditProgramName, "Lead");
+    plug->ApplyEditedName(kEditProgram, "Lead");
     EXPECT_STREQ(current.programNames[current.currentProgram], "Lead");
 
-    plug->ApplyEditedName(kEditChainName, "ignored");
+    plug->ApplyEditedName(kEditChain, "ignored");
     current.playingChain = 2;
-    plug->ApplyEditedName(kEditChainName, "Verse");
+    plug->ApplyEditedName(kEditChain, "Verse");
     EXPECT_STREQ(current.chains[2].name, "Verse");
 
-    plug->ApplyEditedName(kEditInstanceName, "ABCDEFGHIJKLMNOP");
+    plug->ApplyEditedName(kEditInstance, "ABCDEFGHIJKLMNOP");
     EXPECT_STREQ(InstanceNameTable().names[0], "ABCDEFGHIJKLMNO");
 
-    plug->ApplyEditedName(kEditMetaChainName, "no meta-chain");
+    plug->ApplyEditedName(kEditMetaChain, "no meta-chain");
     MetaChains().current = 1;
-    plug->ApplyEditedName(kEditMetaChainName, "Outro");
+    plug->ApplyEditedName(kEditMetaChain, "Outro");
     EXPECT_STREQ(MetaChainNameTable().names[1], "Outro");
 
     const size_t framesBefore = unit.Log().size();

@@ -49,7 +49,11 @@ TEST(SavedSkinTest, TheSavedSkinIsSelectedAndOneThatIsGoneFallsBackToTheBuiltInS
         uint32_t colour; // its background, 0xRRGGBB
         int kept;        // the saved index afterwards, in the record and in the file
     };
-    const Case cases[] = {{1, 1, 0x203040, 1}, {0, 0, 0x010101, 0}, {2, 0, 0x010101, 0}, {5, 0, 0x010101, 0}};
+    const Case cases[] = {{1, 1, 0x203040, 1},
+                          {0, 0, 0x010101, 0},
+                          {2, 0, 0x010101, 0},
+                          {5, 0, 0x010101, 0},
+                          {-4, 0, 0x010101, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         SkinFolders folders;

@@ -166,19 +166,41 @@ class ProgramSmokeTest : public ::testing::Test {
         return 0;
     }
 
-    // Waits until every pixel of the window has the built-in skin's background colour, once the
-    // first paint is through; the pixels that had it at the last look.
-    long WaitForBackground(XClient::WindowId window, int width, int height) {
-        const uint32_t background = SkinTable().GetColour(100).Pixel() & 0xFFFFFFu;
-        EXPECT_NE(background, 0u); // else an unpainted window would pass
-        long painted = 0;
+    // A pixel where the editor's panels stand at scale 1, in a colour slot of the built-in skin.
+    struct PanelPlace {
+        int x, y, slot;
+    };
+    static constexpr PanelPlace kPanelPlaces[] = {
+        {351, 300, 100}, // between the block and the step panel
+        {600, 534, 100}, // between the step and the chain panel
+        {481, 1, 101},   // the top strip's top edge
+        {175, 129, 101}, // the block panel's top edge
+        {352, 400, 101}, // the step panel's left edge
+        {481, 669, 101}, // the author panel's bottom edge
+        {5, 100, 103},   // the header
+        {175, 650, 104}, // the block panel under its last block
+        {957, 300, 105}, // the step panel right of the lanes
+        {957, 580, 106}, // the chain panel
+        {957, 640, 107}, // the info panel
+        {5, 40, 110},    // the top strip
+    };
+    static uint32_t PanelColour(int slot) { return SkinTable().GetColour(slot).Pixel() & 0xFFFFFFu; }
+
+    // Waits until the editor's panels show at every place of kPanelPlaces, once the first paint
+    // is through; the window's pixels at the last look.
+    std::vector<uint32_t> WaitForPanels(XClient::WindowId window, int width, int height) {
+        for (const PanelPlace& p : kPanelPlaces)
+            EXPECT_NE(PanelColour(p.slot), 0u) << p.slot; // else an unpainted window would pass
+        std::vector<uint32_t> pixels;
         for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;
              std::this_thread::sleep_for(50ms)) {
-            painted = 0;
-            for (uint32_t pixel : x_.Pixels(window, width, height)) painted += pixel == background;
-            if (painted == long(width) * height) break;
+            pixels = x_.Pixels(window, width, height);
+            int matched = 0;
+            for (const PanelPlace& p : kPanelPlaces)
+                matched += pixels[size_t(p.y * width + p.x)] == PanelColour(p.slot);
+            if (matched == int(std::size(kPanelPlaces))) break;
         }
-        return painted;
+        return pixels;
     }
 
     XClient x_;
@@ -188,7 +210,7 @@ class ProgramSmokeTest : public ::testing::Test {
 
 } // namespace
 
-TEST_F(ProgramSmokeTest, TheWindowShowsTheSkinBackgroundAndClosingItEndsTheProgram) {
+TEST_F(ProgramSmokeTest, TheWindowShowsTheEditorsPanelsAndClosingItEndsTheProgram) {
     Program& program = Start();
     const XClient::WindowId window = WaitForWindow(program);
     ASSERT_NE(window, 0u) << "no window titled \"" << kTitle << "\"";
@@ -198,7 +220,11 @@ TEST_F(ProgramSmokeTest, TheWindowShowsTheSkinBackgroundAndClosingItEndsTheProgr
     EXPECT_EQ(width, 964);
     EXPECT_EQ(height, 671);
 
-    EXPECT_EQ(WaitForBackground(window, width, height), long(width) * height);
+    // The built-in skin's colours where the editor's panels stand at scale 1: the window between
+    // them, their borders, and their own colours inside, away from their controls.
+    const std::vector<uint32_t> pixels = WaitForPanels(window, width, height);
+    for (const PanelPlace& p : kPanelPlaces)
+        EXPECT_EQ(pixels[size_t(p.y * width + p.x)], PanelColour(p.slot)) << "at " << p.x << ", " << p.y;
 
     x_.RequestClose(window);
     ASSERT_TRUE(program.WaitEnd(kEndTime)) << "still running after the close request";
@@ -279,7 +305,9 @@ TEST_F(ProgramSmokeTest, AWindowDestroyedByAnotherProgramEndsIt) {
     // toolkit ends the program for at once.
     int width = 0, height = 0;
     ASSERT_TRUE(x_.Size(window, width, height));
-    ASSERT_EQ(WaitForBackground(window, width, height), long(width) * height);
+    const std::vector<uint32_t> pixels = WaitForPanels(window, width, height);
+    ASSERT_EQ(pixels[size_t(kPanelPlaces[0].y * width + kPanelPlaces[0].x)],
+              PanelColour(kPanelPlaces[0].slot));
     x_.Destroy(window);
     ASSERT_TRUE(program.WaitEnd(kEndTime)) << "still running without its window";
     EXPECT_TRUE(program.EndedWithZero());
