@@ -30,7 +30,9 @@
 #include "controls/IKorvSyncMenuSendBtn.h"
 #include "model/ParamNames.h"
 #include "model/ParamTable.h"
+#include "platform/headless/PngFile.h"
 
+#include <filesystem>
 #include <map>
 #include <typeindex>
 
@@ -265,6 +267,17 @@ TEST_F(EditorTest, TheOpenEditorShowsTheBackgroundOverTheWindowAndOnlyTheBuiltIn
     EXPECT_EQ(background->drawRect, (IRECT{0, 0, graphics->Width() - 1, graphics->Height() - 1}));
     EXPECT_TRUE(background->visible);
     for (int i = 1; i < graphics->NControls(); ++i) EXPECT_FALSE(graphics->GetControl(i)->visible) << i;
+
+    // As drawn: the background's colour over every pixel.
+    graphics->drawingEnabled = true;
+    ASSERT_TRUE(graphics->PaintDirtyControls({0, 0, graphics->Width() - 1, graphics->Height() - 1}));
+    const std::filesystem::path folder = std::filesystem::current_path() / "editor-renders";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(WritePng((folder / "open-editor.png").string(), graphics->BackBuffer().View()));
+    uint8_t corner[4], middle[4];
+    graphics->ReadPixelRGBA(corner, 0, 0);
+    graphics->ReadPixelRGBA(middle, 500, 300);
+    EXPECT_EQ(std::vector<uint8_t>(corner, corner + 4), std::vector<uint8_t>(middle, middle + 4));
 }
 
 // The editor is built once: closing and opening again keeps every control, and the main
