@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -339,6 +340,8 @@ void IKorvAutomationList::PaintItem(IGraphics& g, int r, const AutomationItem& i
         const IRECT box = TextBox(r, cell.line, cell.column, CellWidth(&item, cell.line, cell.column));
         if (cell.line == 1 && cell.column == kBodyColumn && item.outType == kAutoOutSysEx) {
             PaintMessageBytes(g, item, r, colour, cursorCell);
+        } else if (cell.line == 1 && cell.column == kCaptionColumn) {
+            PaintFittingText(g, box, cell.text, colour);
         } else {
             PaintCellText(g, box, cell.text, colour);
         }
@@ -350,6 +353,17 @@ void IKorvAutomationList::PaintItem(IGraphics& g, int r, const AutomationItem& i
 void IKorvAutomationList::PaintCellText(IGraphics& g, IRECT box, const char* text, IArgb colour) {
     textStyle.color = colour;
     g.DrawTextInRect(&textStyle, text, &box, false);
+}
+
+void IKorvAutomationList::PaintFittingText(IGraphics& g, IRECT box, const char* text, IArgb colour) {
+    char shown[kCellTextSize];
+    std::snprintf(shown, sizeof shown, "%s", text);
+    for (size_t n = std::strlen(shown); n > 0; shown[--n] = '\0') {
+        IRECT extent = box;
+        g.MeasureText(&textStyle, shown, &extent);
+        if (extent.right <= box.right + 1) break;
+    }
+    PaintCellText(g, box, shown, colour);
 }
 
 void IKorvAutomationList::PaintCursorArrow(IGraphics& g, const IRECT& box, IArgb colour) {

@@ -67,6 +67,9 @@ class IKorvAutomationList : public IControl {
     // The item's value mark and cell texts; `marked` while the unit's last value report is fresh.
     void PaintItem(IGraphics& graphics, int row, const AutomationItem& item, bool marked);
     void PaintCellText(IGraphics& graphics, IRECT box, const char* text, IArgb colour);
+    // The text cut after its last character that ends within the box: a caption never runs into
+    // the cells right of it.
+    void PaintFittingText(IGraphics& graphics, IRECT box, const char* text, IArgb colour);
     void PaintCursorArrow(IGraphics& graphics, const IRECT& box, IArgb colour);
     void PaintMessageBytes(IGraphics& graphics, const AutomationItem& item, int row, IArgb colour,
                            bool cursorCell);

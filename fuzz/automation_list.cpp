@@ -18,14 +18,16 @@
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
-constexpr float kScales[] = {0.5f, 1.0f, 1.25f}; // the window stays small: every paint is shown whole
+constexpr float kScales[] = {0.5f, 1.0f, 1.25f};
 constexpr const char* kTexts[] = {"",    "vh",  "7F",  "80",   "0",
                                   "all", "cur", "i:3", "CC-W", "NONE",
                                   "M07", "-",   "300", "PC.D", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
@@ -77,48 +79,65 @@ SkinTable& Skins() {
     return skins;
 }
 
-// A headless window at the scale holding the list where the layout puts it.
-void Open(Window& w, float scale) {
+// A headless window just big enough for the list, at its size at the scale, and the border
+// around it. The fonts are measured once for each scale.
+void Open(Window& w, size_t scaleChoice) {
+    static std::optional<GuiScaleState> measured[std::size(kScales)];
+    const float scale = kScales[scaleChoice];
+    auto at = [scale](int d) { return int(float(d) * scale); };
+    const int width = at(952) - at(438) + 1, height = at(524) - at(138) + 1;
     auto owned = std::make_unique<HeadlessBackend>(KORVEL_FONTS_DIR);
     w.backend = owned.get();
     w.window = std::make_unique<PlatformWindow>(std::move(owned));
-    w.graphics = std::make_unique<IGraphicsWin>(nullptr, 964, 671, w.window.get());
+    w.graphics =
+        std::make_unique<IGraphicsWin>(nullptr, width + 2 * kBorder, height + 2 * kBorder, w.window.get());
     w.graphics->drawingEnabled = true;
     w.graphics->Graphics_SetPageMask(kAutomationPage);
     w.graphics->Graphics_SetModeMask(1);
     w.graphics->Graphics_EnableMouseOver();
     w.graphics->CreateBackBuffer();
-    GuiScale() = GuiScaleState{};
+    if (!measured[scaleChoice]) {
+        GuiScale() = GuiScaleState{};
+        GuiScale().graphicsRef = w.graphics.get();
+        ApplyGuiScale(GuiScale(), scale, false);
+        measured[scaleChoice] = GuiScale();
+    }
+    GuiScale() = *measured[scaleChoice];
     GuiScale().graphicsRef = w.graphics.get();
-    ApplyGuiScale(GuiScale(), scale, false);
-    w.graphics->ResizeGraphicsWindow(GuiScale().windowWidth, GuiScale().windowHeight);
     if (!w.graphics->OpenGraphicsWindow()) std::abort();
     w.list = new IKorvAutomationList(nullptr, w.graphics.get());
     w.graphics->RegisterControl(w.list);
-    auto at = [scale](int d) { return int(float(d) * scale); };
-    const IRECT rect{at(438), at(138), at(952), at(524)};
+    const IRECT rect{kBorder, kBorder, kBorder + width - 1, kBorder + height - 1};
     w.list->drawRect = w.list->targetRect = rect;
     w.list->Relayout();
     w.list->statusContent = [] { return StatusPanelContent{"Sending Program data: Done", 0, 250}; };
 }
 
-// Paints the list over a buffer whose border around it holds the sentinel, which must stay.
-void PaintAndCheck(Window& w) {
-    IGraphics& g = *w.graphics;
+// Calls `run`(first pixel, count) for each run of the border around the list, which is the whole
+// window outside the list's rectangle.
+template <typename Run>
+void ForEachBorderRun(Window& w, Run run) {
+    LICE_SysBitmap& buffer = w.graphics->BackBuffer();
     const IRECT& r = w.list->drawRect;
-    const IRECT around{r.left - kBorder, r.top - kBorder, r.right + kBorder, r.bottom + kBorder};
-    const IArgb sentinel = IArgb::FromPixel(kSentinel);
-    g.FillBoxWithPixelFrame(sentinel, sentinel, around, kBorder);
-    w.list->MarkDirty();
-    g.PaintDirtyControls(around);
-    uint8_t p[4];
-    for (int y = around.top; y <= around.bottom; ++y)
-        for (int x = around.left; x <= around.right; ++x) {
-            const bool inList = x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-            if (inList || x < 0 || y < 0 || x >= g.Width() || y >= g.Height()) continue;
-            g.ReadPixelRGBA(p, x, y);
-            if (IArgb{p[0], p[1], p[2], p[3]}.Pixel() != kSentinel) std::abort();
+    for (int y = 0; y < buffer.Height(); ++y) {
+        uint32_t* row = buffer.Bits() + size_t(y) * size_t(buffer.RowSpan());
+        if (y < r.top || y > r.bottom) {
+            run(row, buffer.Width());
+        } else {
+            run(row, r.left);
+            run(row + r.right + 1, buffer.Width() - r.right - 1);
         }
+    }
+}
+
+// Paints the list, as the paint pass does, with the sentinel in the border, which must stay.
+void PaintAndCheck(Window& w) {
+    ForEachBorderRun(w, [](uint32_t* p, int n) { std::fill_n(p, n, kSentinel); });
+    w.list->Paint(w.graphics.get());
+    w.list->MarkClean();
+    ForEachBorderRun(w, [](const uint32_t* p, int n) {
+        if (std::any_of(p, p + n, [](uint32_t pixel) { return pixel != kSentinel; })) std::abort();
+    });
 }
 
 void Mouse(Window& w, MouseAction action, MouseButton button, int x, int y, bool left, bool right,
@@ -200,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  .radius = [](int slot) { return Skins().GetRadius(slot); }});
     {
         Window w;
-        Open(w, kScales[data[0] % std::size(kScales)]);
+        Open(w, data[0] % std::size(kScales));
         Automation_ShowSelected(nullptr);
         PaintAndCheck(w);
         for (int n = 0; n < kMaxEvents && at + 4 <= size; ++n, at += 4) {

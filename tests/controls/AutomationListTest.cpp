@@ -317,6 +317,18 @@ TEST_P(AutomationListScaled, CellTextsInTheirBoxesWithTheirBrightness) {
     EXPECT_EQ(Count(kCursorCell, {g.x[6], RowTop(1), g.x[7] - S(4) - 3, RowTop(1) + g.h / 2}), 0);
 }
 
+TEST_P(AutomationListScaled, ALongCaptionEndsWithinItsCell) {
+    // Twenty wide letters, with nothing else on line 1 of the row to hide them.
+    AutomationItem item = Item(kAutoInMChain, kAutoOutNone, 3);
+    SetItemCaption(item, "WWWWWWWWWWWWWWWWWWWW");
+    Automation_AddLearnedItem(item);
+    Build(GetParam());
+    Show(g.scale == 1.0f ? "automation-list-long-caption-1" : "automation-list-long-caption-2");
+    EXPECT_GT(Count(kUsedText, Band(0, 1, 1, 4)), 0);
+    const IRECT right = Band(0, 1, 4, 12);
+    EXPECT_EQ(Count(kGrid, right), right.DrawWidth() * right.DrawHeight());
+}
+
 TEST_P(AutomationListScaled, VerticalDragStepsTheCellTwiceAsFastInItsFastColumns) {
     Automation_AddLearnedItem(Item(kAutoInCC, kAutoOutCC, 1));
     Build(GetParam());
