@@ -36,6 +36,7 @@
 #include "model/ChainConditions.h"
 #include "model/GlobalState.h"
 #include "model/InstanceModel.h"
+#include "model/OpsSupport.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
 #include "model/ParamNames.h"
@@ -212,8 +213,8 @@ void EditorRefresh::RefreshLaneView() {
 void EditorRefresh::RefreshProgramName() {
     if (!OpenGraphics()) return;
     const InstanceModel& m = Current();
-    const bool hasProgram = m.currentProgram >= 0 && m.currentProgram < kProgramCount;
-    Edit_SetText(c_.mProgramNameEdit, hasProgram ? m.programNames[m.currentProgram] : "");
+    Edit_SetText(c_.mProgramNameEdit,
+                 IsProgramNumber(m.currentProgram) ? m.programNames[m.currentProgram] : "");
 }
 
 void EditorRefresh::RefreshChainName() {
