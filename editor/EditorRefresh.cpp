@@ -532,7 +532,7 @@ void EditorRefresh::ShowDrumLane(int lane) {
     for (IKorvDragBoxBt* box :
          {c_.mDrumRandVeloBox, c_.mDrumRandStartBox, c_.mDrumChanceBox, c_.mDrumRollBox})
         PointAtDrumLane(box, lane);
-    graphics->DirtyOverlappingControls(c_.mDrumLaneTitle, true);
+    graphics->DirtyOverlappingControls(c_.mBlockPanel, true);
 }
 
 void EditorRefresh::ClearDrumNoteHighlight(int lane, int note) {
