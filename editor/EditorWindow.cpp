@@ -1,5 +1,6 @@
 #include "editor/EditorWindow.h"
 
+#include "controls/GuiScaleState.h"
 #include "controls/IKorvAutomationList.h"
 #include "controls/IKorvBGPanel.h"
 #include "controls/IKorvBlockSelector.h"
@@ -9,9 +10,12 @@
 #include "controls/IKorvMatrixEditor.h"
 #include "controls/IKorvPanel.h"
 #include "controls/SkinColours.h"
+#include "editor/BlockLayouts.h"
 #include "editor/BuildEditorControls.h"
+#include "editor/LayoutControls.h"
 #include "framework/IGraphics.h"
 #include "framework/IPlugBase.h"
+#include "model/ParamNames.h"
 
 namespace {
 
@@ -33,15 +37,16 @@ void EditorWindow::BuildControls(IGraphics& graphics) {
 }
 
 void EditorWindow::LayoutPass() {
-    IGraphics* graphics = host_.Plug().GetGraphics();
-    IKorvBGPanel* background = controls_.mBackgroundPanel;
-    if (!graphics || !background) return;
-    background->drawRect = {0, 0, graphics->Width() - 1, graphics->Height() - 1};
-    background->targetRect = background->drawRect;
-    background->Relayout();
-    for (int i = 0; i < graphics->NControls(); ++i)
-        if (IControl* control = graphics->GetControl(i); control != background)
-            control->SetShown(false, false);
+    const IGraphics* graphics = host_.Plug().GetGraphics();
+    if (!graphics || !built_) return;
+    IPlugBase& plug = host_.Plug();
+    ::LayoutControls(controls_, metrics_, *graphics, GuiScale(), plug.GetParamInt(kParamOperationMode),
+                     plug.GetParamInt(kParamGateLaneMode));
+}
+
+void EditorWindow::LayoutLanes(int mode) {
+    if (!host_.Plug().GetGraphics() || !built_) return;
+    ::LayoutLanes(controls_, metrics_, GuiScale(), mode, host_.Plug().GetParamInt(kParamGateLaneMode));
 }
 
 int EditorWindow::SelectedBlock() const {

@@ -8,6 +8,7 @@
 #include "editor/EditorControls.h"
 #include "editor/EditorMenuHooks.h"
 #include "editor/EditorView.h"
+#include "editor/LayoutMetrics.h"
 
 #include <memory>
 #include <vector>
@@ -19,9 +20,10 @@ class EditorWindow : public EditorView {
 
     // Builds the editor (BuildEditorControls); a second call builds nothing.
     void BuildControls(IGraphics& graphics) override;
-    // Lays the window background over the whole window. The other controls have no places yet,
-    // so they are kept out of sight.
+    // The layout pass for the current scale, window size and operation mode (LayoutControls).
     void LayoutPass() override;
+    // The program blocks and the step lanes of an operation mode, with the metrics of the last pass.
+    void LayoutLanes(int mode) override;
     int SelectedBlock() const override;
     void SelectBlock(int block, bool redraw) override;
     void DirtyPanels() override;
@@ -35,6 +37,7 @@ class EditorWindow : public EditorView {
 
     const EditorControls& Controls() const { return controls_; }
     const EditorCallbacks& Callbacks() const { return callbacks_; }
+    const LayoutMetrics& Metrics() const { return metrics_; }
 
     EditorMenuHooks menus; // the menus the controls open; each empty until it is given
 
@@ -42,5 +45,6 @@ class EditorWindow : public EditorView {
     EditorControls controls_;                            // every control other code reaches
     EditorCallbacks callbacks_{host_, controls_, menus}; // the bodies the controls' callbacks run
     std::vector<std::unique_ptr<IControl>> unattached_;  // the rows of boxes and the step lanes
+    LayoutMetrics metrics_;                              // spacings and columns of the last layout pass
     bool built_ = false;                                 // BuildControls ran
 };

@@ -2,6 +2,7 @@
 // its class, binding, sub-index, masks and panel, its place in the graphics' control list, and
 // the boxes of every row and lane; then the state the builder leaves behind.
 
+#include "ControlEntries.h"
 #include "EditorFixture.h"
 #include "ExpectedBindings.h"
 
@@ -31,7 +32,6 @@
 #include "model/ParamNames.h"
 #include "model/ParamTable.h"
 
-#include <map>
 #include <typeindex>
 
 namespace {
@@ -61,68 +61,6 @@ const std::type_index kClassTypes[] = {
     typeid(IKorvSyncMenuReceiveBtn),
     typeid(IKorvSyncMenuSendBtn),
 };
-
-// Every entry of the table by its name, arrays as "name[k]" and "name[k][c]".
-std::map<std::string, IControl*> Entries(const EditorControls& c) {
-    std::map<std::string, IControl*> entries;
-    auto add = [&entries](const std::string& name, IControl* control) {
-        EXPECT_TRUE(entries.emplace(name, control).second) << name;
-    };
-#define ONE(m) add(#m, c.m)
-#define MANY(m)                                                                                              \
-    for (size_t k = 0; k < std::size(c.m); ++k) add(std::string(#m) + "[" + std::to_string(k) + "]", c.m[k])
-    // clang-format off
-    ONE(mTopStripPanel); ONE(mMidiInPortBox); ONE(mMidiOutPortBox); ONE(mRxLabel); ONE(mTxLabel);
-    ONE(mSyncLabel); ONE(mSysexSyncLabel); ONE(mSendButton); ONE(mReceiveButton); ONE(mPlayButton);
-    ONE(mMetaChainBox); ONE(mMetaChainNameEdit); ONE(mMetaChainHintLabel); ONE(mMetaChainRow);
-    ONE(mInstanceBar); ONE(mInstanceBox); ONE(mInstanceNameEdit); ONE(mRoutingTitle); ONE(mRoutingInputLabel);
-    ONE(mRoutingInChanLabel); ONE(mRoutingOutputLabel); ONE(mRoutingOutChanLabel); ONE(mRoutingInPortRow);
-    ONE(mRoutingInChanRow); ONE(mRoutingOutPortRow); ONE(mRoutingOutChanRow); ONE(mClockTitle); ONE(mTempoBox);
-    ONE(mClockSourceBox); ONE(mClockFollowBox); ONE(mClockShiftBox); ONE(mClockDinRow); ONE(mClockDevRow);
-    ONE(mClockPcRow); ONE(mClockOutputLabel); ONE(mClockDinLabel); ONE(mClockDevLabel); ONE(mClockPcLabel);
-    ONE(mSystemTitle); ONE(mOtherTitle); ONE(mAutoLoadBox); ONE(mProgramsInBankBox);
-    ONE(mEditAutomationButton); ONE(mAutomationList); ONE(mCloseAutomationButton); ONE(mBackgroundPanel);
-    ONE(mHeaderPanel); ONE(mBlockPanel); ONE(mStepPanel); ONE(mChainPanel); ONE(mInfoPanel); ONE(mAuthorPanel);
-    ONE(mOperationModeBox); ONE(mStateBox); ONE(mProgramPrevButton); ONE(mProgramChooserButton);
-    ONE(mProgramNextButton); ONE(mProgramNumberLabel); ONE(mProgramNameEdit); ONE(mBlockSelector);
-    ONE(mInputFilterTitle); ONE(mInputRangeLowBox); ONE(mInputRangeHighBox); ONE(mOutOfRangeKeysBox);
-    ONE(mOrderAlgorithmBox); ONE(mInputWrapLowBox); ONE(mInputWrapHighBox); ONE(mMissingKeySubstBox);
-    ONE(mMissingKeyTransposeBox); ONE(mInQuantizeBox); ONE(mQuantizeToleranceBox); ONE(mLatchBox);
-    ONE(mNotesOffButton); ONE(mArpEngineTitle); ONE(mStepsBox); ONE(mSyncBox); ONE(mScaleRootBox);
-    ONE(mGateTimeBox); ONE(mSwingBox); ONE(mScaleBox); ONE(mRestartOnBox); ONE(mFixedKeyBox);
-    ONE(mScaleModeBox); ONE(mOutputVelocityBox); ONE(mDrumLaneTitle); ONE(mDrumLaneBox); ONE(mDrumActiveCheck);
-    ONE(mDrumVeloAmpCheck); ONE(mDrumSoloCheck); ONE(mDrumRandVeloBox); ONE(mDrumRandStartBox);
-    ONE(mDrumVeloAmpBox); ONE(mDrumBaseVeloBox); ONE(mDrumNotesLabel); ONE(mDrumNotesRow); ONE(mDrumNotesMark);
-    ONE(mDrumChanceBox); ONE(mDrumRollBox); ONE(mDrumArrow); ONE(mStrumTitle); ONE(mChordVoicingBox);
-    ONE(mPalmMuteBox); ONE(mPalmMuteChannelBox); ONE(mChuckModeBox); ONE(mChuckValueBox); ONE(mStrumSpeedBox);
-    ONE(mStrumSpeedRandBox); ONE(mVeloSpreadBox); ONE(mVeloSpreadRandBox); ONE(mStringsHitRandBox);
-    ONE(mCapoBox); ONE(mStrumVeloAmpBox); ONE(mStrumBaseVeloBox); ONE(mOutputFilterTitle);
-    ONE(mTransposeOctBox); ONE(mTransposeBox); ONE(mOutputWrapLowBox); ONE(mOutputWrapHighBox);
-    ONE(mRandVelocityBox); ONE(mRandGateBox); ONE(mRandStartBox); ONE(mChainsTitle); ONE(mNumChainsBox);
-    ONE(mSendBankMsgBox); ONE(mChainQuantizeBox); ONE(mChainRestartCheck); ONE(mMidiRoutingTitle);
-    ONE(mMidiInChannelBox); ONE(mMidiOutChannelBox); ONE(mMidiThruBox); ONE(mMidiFiltersTitle);
-    ONE(mProgChangeFilterBox); ONE(mPitchBendFilterBox); ONE(mModWheelFilterBox); ONE(mAftertouchFilterBox);
-    ONE(mSustainFilterBox); ONE(mSustainPolarityBox); ONE(mOtherCcFilterBox); ONE(mTimingTitle);
-    ONE(mSampleAccurateBox); ONE(mClockOffsetBox); ONE(mGuiTitle); ONE(mColorSchemeBox); ONE(mGuiScaleBox);
-    ONE(mOctaveNumberingBox); ONE(mMatrixRangeBox); ONE(mStepLedBar); ONE(mPageLedBar);
-    ONE(mPlayingPageLedBar); ONE(mMatrixEditor); ONE(mMenuButton); ONE(mMainLabel); ONE(mPatternPageBox);
-    ONE(mAutoScrollCheck); ONE(mPageLockCheck); ONE(mShiftLeftButton); ONE(mShiftRightButton);
-    ONE(mPatternShiftLabel); ONE(mCurrentChainBox); ONE(mNextChainBox); ONE(mVariationBox);
-    ONE(mConditionsButton); ONE(mProgSeqRow); ONE(mProgSeqTitle); ONE(mChainNameEdit); ONE(mConditionLabel1);
-    ONE(mConditionLabel2); ONE(mSendVolumeBox); ONE(mSendBankBox); ONE(mSendPatchBox); ONE(mAuthorNameLabel);
-    ONE(mAuthorLinkLabel); ONE(mAuthorNoteLabel);
-    MANY(mLinkLeds); MANY(mRoutingInstanceLabels); MANY(mClockColumnLabels); MANY(mFixedInputKeyBoxes);
-    MANY(mLaneBars); MANY(mPageLabels); MANY(mChainArrows); MANY(mVariationDots); MANY(mVariationLabels);
-    MANY(mInfoLabels);
-    // clang-format on
-#undef ONE
-#undef MANY
-    for (int k = 0; k < 5; ++k)
-        for (int cond = 0; cond < 2; ++cond)
-            add("mConditionBoxes[" + std::to_string(k) + "][" + std::to_string(cond) + "]",
-                c.mConditionBoxes[k][cond]);
-    return entries;
-}
 
 // The control's place in the graphics' control list, -1 when it is not attached.
 int IndexOf(const IGraphics& graphics, const IControl* control) {
@@ -189,7 +127,7 @@ TEST_F(EditorTest, EveryControlIsMadeBoundAndAttachedAsTheTableSays) {
             EXPECT_EQ(box->binding.paramIdx, row.sameParam ? row.firstParam : row.firstParam + k);
             EXPECT_EQ(box->binding.count, row.count);
             EXPECT_EQ(box->binding.stride, row.stride);
-            EXPECT_EQ(box->subIndex, -1); // the layout numbers the routing boxes
+            EXPECT_EQ(box->subIndex, row.subIndexByColumn ? k : -1); // the layout numbers the routing boxes
             EXPECT_EQ(box->pageMask, row.pageMask);
             EXPECT_EQ(box->modeMask, row.modeMask);
             EXPECT_EQ(box->panelId, row.panelId);
@@ -256,7 +194,7 @@ TEST_F(EditorTest, ABuildLeavesTheStartPagesTheModeBitAndTheModeInEffect) {
 }
 
 // Without a skins folder only the built-in skin is listed: the skin parameter reaches 0 only.
-// The editor opened shows the window background alone until the controls have places.
+// The window background covers the whole window.
 TEST_F(EditorTest, TheOpenEditorShowsTheBackgroundOverTheWindowAndOnlyTheBuiltInSkin) {
     Open();
     EXPECT_EQ(GetParamDef(plug->Current(), kParamGuiSkin).max, 0);
@@ -264,7 +202,6 @@ TEST_F(EditorTest, TheOpenEditorShowsTheBackgroundOverTheWindowAndOnlyTheBuiltIn
     EXPECT_EQ(graphics->GetControl(0), background);
     EXPECT_EQ(background->drawRect, (IRECT{0, 0, graphics->Width() - 1, graphics->Height() - 1}));
     EXPECT_TRUE(background->visible);
-    for (int i = 1; i < graphics->NControls(); ++i) EXPECT_FALSE(graphics->GetControl(i)->visible) << i;
 }
 
 // The editor is built once: closing and opening again keeps every control, and the main
