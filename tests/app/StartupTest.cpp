@@ -170,20 +170,23 @@ TEST_F(StartupTest, TheProgramRunsOnTheHeadlessWindowAndShutsDownInOrder) {
     EXPECT_TRUE(next.Acquire()); // released at the end
 }
 
-TEST_F(StartupTest, TheWindowShowsTheSkinBackgroundAtEverySize) {
-    const uint32_t background = SkinTable().GetColour(100).Pixel();
-    auto filled = [this, background](int width, int height) {
+TEST_F(StartupTest, TheWindowShowsTheEditorOverTheSkinBackgroundAtEverySize) {
+    const SkinTable skin;
+    const uint32_t background = skin.GetColour(100).Pixel();
+    // The window's corners, and the margin left of the design when the window is wider.
+    auto framed = [this, background](int width, int height, int margin) {
         for (const auto& [x, y] :
-             {std::pair{0, 0}, {width - 1, 0}, {width / 2, height / 2}, {width - 1, height - 1}})
+             {std::pair{0, 0}, {width - 1, 0}, {width - 1, height - 1}, {margin / 2, height / 2}})
             if (backend->ScreenPixel(x, y) != background) return false;
         return backend->Width() == width && backend->Height() == height;
     };
     host.runLoop = [&](PlatformWindow&) {
         Tick(2);
-        EXPECT_TRUE(filled(964, 671));
+        EXPECT_TRUE(framed(964, 671, 0));
+        EXPECT_EQ(backend->ScreenPixel(175, 650), skin.GetColour(104).Pixel()); // the block panel
         backend->UserResize(1200, 700); // letterboxed: the margins too
         Tick(2);
-        EXPECT_TRUE(filled(1200, 700));
+        EXPECT_TRUE(framed(1200, 700, 90));
         backend->RequestClose();
     };
     EXPECT_EQ(RunKorvel(host), 0);

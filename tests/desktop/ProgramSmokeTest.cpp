@@ -128,7 +128,7 @@ class ProgramSmokeTest : public ::testing::Test {
 
 } // namespace
 
-TEST_F(ProgramSmokeTest, TheWindowShowsTheSkinBackgroundAndClosingItEndsTheProgram) {
+TEST_F(ProgramSmokeTest, TheWindowShowsTheEditorsPanelsAndClosingItEndsTheProgram) {
     Program& program = Start();
     const XClient::WindowId window = WaitForWindow(program);
     ASSERT_NE(window, 0u) << "no window titled \"" << kTitle << "\"";
@@ -138,17 +138,38 @@ TEST_F(ProgramSmokeTest, TheWindowShowsTheSkinBackgroundAndClosingItEndsTheProgr
     EXPECT_EQ(width, 964);
     EXPECT_EQ(height, 671);
 
-    // Every pixel in the built-in skin's background colour, once the first paint is through.
-    const uint32_t background = SkinTable().GetColour(100).Pixel() & 0xFFFFFFu;
-    ASSERT_NE(background, 0u); // else an unpainted window would pass
-    long painted = 0;
+    // The built-in skin's colours where the editor's panels stand at scale 1: the window between
+    // them, their borders, and their own colours inside, away from their controls.
+    const SkinTable skin;
+    auto colour = [&skin](int slot) { return skin.GetColour(slot).Pixel() & 0xFFFFFFu; };
+    const struct {
+        int x, y, slot;
+    } places[] = {
+        {351, 300, 100}, // between the block and the step panel
+        {600, 534, 100}, // between the step and the chain panel
+        {481, 1, 101},   // the top strip's top edge
+        {175, 129, 101}, // the block panel's top edge
+        {352, 400, 101}, // the step panel's left edge
+        {481, 669, 101}, // the author panel's bottom edge
+        {5, 100, 103},   // the header
+        {175, 650, 104}, // the block panel under its last block
+        {957, 300, 105}, // the step panel right of the lanes
+        {957, 580, 106}, // the chain panel
+        {957, 640, 107}, // the info panel
+        {5, 40, 110},    // the top strip
+    };
+    for (const auto& p : places) ASSERT_NE(colour(p.slot), 0u) << p.slot; // else an unpainted window passes
+    int matched = 0;
+    std::vector<uint32_t> pixels;
     for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;
          std::this_thread::sleep_for(50ms)) {
-        painted = 0;
-        for (uint32_t pixel : x_.Pixels(window, width, height)) painted += pixel == background;
-        if (painted == long(width) * height) break;
+        pixels = x_.Pixels(window, width, height);
+        matched = 0;
+        for (const auto& p : places) matched += pixels[size_t(p.y * width + p.x)] == colour(p.slot);
+        if (matched == int(std::size(places))) break;
     }
-    EXPECT_EQ(painted, long(width) * height);
+    for (const auto& p : places)
+        EXPECT_EQ(pixels[size_t(p.y * width + p.x)], colour(p.slot)) << "at " << p.x << ", " << p.y;
 
     x_.RequestClose(window);
     ASSERT_TRUE(program.WaitEnd(kEndTime)) << "still running after the close request";

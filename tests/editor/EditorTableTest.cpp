@@ -31,7 +31,9 @@
 #include "controls/IKorvSyncMenuSendBtn.h"
 #include "model/ParamNames.h"
 #include "model/ParamTable.h"
+#include "platform/headless/PngFile.h"
 
+#include <filesystem>
 #include <typeindex>
 
 namespace {
@@ -202,6 +204,12 @@ TEST_F(EditorTest, TheOpenEditorShowsTheBackgroundOverTheWindowAndOnlyTheBuiltIn
     EXPECT_EQ(graphics->GetControl(0), background);
     EXPECT_EQ(background->drawRect, (IRECT{0, 0, graphics->Width() - 1, graphics->Height() - 1}));
     EXPECT_TRUE(background->visible);
+    // The first paint, kept as a render (this graphics has no fonts folder: the fallback face).
+    graphics->drawingEnabled = true;
+    ASSERT_TRUE(graphics->PaintDirtyControls({0, 0, graphics->Width() - 1, graphics->Height() - 1}));
+    const std::filesystem::path folder = std::filesystem::current_path() / "editor-renders";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(WritePng((folder / "open-editor.png").string(), graphics->BackBuffer().View()));
 }
 
 // The editor is built once: closing and opening again keeps every control, and the main
