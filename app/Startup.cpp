@@ -6,6 +6,7 @@
 #include "app/MidiConnection.h"
 #include "app/MidiPorts.h"
 #include "app/MidiSystemRt.h"
+#include "app/ProgramRandom.h"
 #include "editor/EditorWindow.h"
 #include "framework/IGraphicsWin.h"
 #include "link/GuiThread.h"
@@ -16,7 +17,6 @@
 #include "platform/SingleCopyGuard.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <mutex>
 
@@ -29,7 +29,7 @@ std::mutex gConstructionLock;
 
 void LoadSettingsAtStartup(const std::string& configFolder) {
     Settings().SetStartValues();
-    std::srand(unsigned(std::time(nullptr)));
+    TheProgramRandom().Seed(uint32_t(std::time(nullptr)));
     Settings().ReadSettingsIni(configFolder);
 }
 
