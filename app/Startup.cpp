@@ -7,6 +7,7 @@
 #include "app/MidiLibraryLog.h"
 #include "app/MidiPorts.h"
 #include "app/MidiSystemRt.h"
+#include "app/ProgramRandom.h"
 #include "editor/EditorWindow.h"
 #include "framework/IGraphicsWin.h"
 #include "link/GuiThread.h"
@@ -17,7 +18,6 @@
 #include "platform/SingleCopyGuard.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <mutex>
 
@@ -33,7 +33,7 @@ constexpr const char* kProgramName = "Korvel HX Control Interface";
 
 void LoadSettingsAtStartup(const std::string& configFolder) {
     Settings().SetStartValues();
-    std::srand(unsigned(std::time(nullptr)));
+    TheProgramRandom().Seed(uint32_t(std::time(nullptr)));
     Settings().ReadSettingsIni(configFolder);
 }
 
