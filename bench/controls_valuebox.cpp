@@ -7,6 +7,7 @@
 #include "controls/GuiMetrics.h"
 #include "controls/IKorvDragBox.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "model/ParamNames.h"
 #include "platform/PlatformWindow.h"
@@ -22,7 +23,6 @@ namespace {
 
 const std::string kFonts = std::string(KORVEL_FONTS_DIR) + "/";
 constexpr int kParam = LaneParam(kLaneScaleStep, 8);
-constexpr int kPanel = 40;
 
 struct OneBox {
     explicit OneBox(float scale, float radius) : window(std::make_unique<HeadlessBackend>(kFonts)) {
@@ -41,7 +41,7 @@ struct OneBox {
         graphics->drawingEnabled = true;
         graphics->CreateBackBuffer();
         box = new IKorvDragBox(
-            nullptr, graphics.get(), kParam, 4, 16, kPanel, 1, 1,
+            nullptr, graphics.get(), kParam, 4, 16, kBarFillColor, 1, 1,
             {.setParam = [](int, int, int) {},
              .getParam =
                  [this](int, int, bool* isDefault, int* range) {

@@ -18,6 +18,7 @@
 #include "controls/IKorvMainMenuButton.h"
 #include "controls/IKorvPanel.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -178,33 +179,35 @@ struct ControlScene {
         };
         auto value = [](int, int, bool*, int*) { return 1; };
         place(new IKorvBGPanel(nullptr, &graphics), 0, 0, 963, 670);
-        place(new IKorvPanel(nullptr, &graphics, kPanelLogo, 103), 5, 5, 958, 70);
+        place(new IKorvPanel(nullptr, &graphics, kPanelLogo, kGuiTopPanelColor), 5, 5, 958, 70);
         char text[32];
         for (int p = 0; p < 2; ++p) {
             const int left = 5 + p * 478;
-            place(new IKorvPanel(nullptr, &graphics, kPanelPlain, 104 + p), left, 80, left + 474, 665);
+            place(new IKorvPanel(nullptr, &graphics, kPanelPlain, kGuiLeftPanelColor + p), left, 80,
+                  left + 474, 665);
             for (int b = 0; b < 4; ++b) {
                 const int top = 90 + b * 144;
                 place(new IKorvBlockLabel(nullptr, &graphics, 1, 255, "ARP / MAIN"), left + 5, top,
                       left + 469, top + 10);
                 for (int i = 0; i < 8; ++i) {
-                    auto* label =
-                        new IKorvLabel(nullptr, &graphics, 8, i % 3, 1, 255, kLabelLeft, 0, 104 + p);
+                    auto* label = new IKorvLabel(nullptr, &graphics, 8, i % 3, 1, 255, kLabelLeft, 0,
+                                                 kGuiLeftPanelColor + p);
                     place(label, left + 10 + (i % 2) * 230, top + 16 + (i / 2) * 18,
                           left + 230 + (i % 2) * 230, top + 31 + (i / 2) * 18);
                     std::snprintf(text, sizeof text, "Parameter %d: %d", b * 8 + i, i * 13);
                     Label_SetText(label, text);
                 }
-                auto* name = new IKorvEdit(nullptr, &graphics, 1, 104 + p);
+                auto* name = new IKorvEdit(nullptr, &graphics, 1, kGuiLeftPanelColor + p);
                 place(name, left + 10, top + 90, left + 240, top + 108);
                 Edit_SetText(name, "Init Program 001");
                 for (int i = 0; i < 4; ++i)
-                    place(new IKorvButton(nullptr, &graphics, "PANIC", 1, 104 + p, kActionNotesOff, i % 4),
+                    place(new IKorvButton(nullptr, &graphics, "PANIC", 1, kGuiLeftPanelColor + p,
+                                          kActionNotesOff, i % 4),
                           left + 250 + i * 55, top + 90, left + 300 + i * 55, top + 108);
                 for (int i = 0; i < 3; ++i)
-                    place(
-                        new IKorvCheckBox(nullptr, &graphics, 21, 1, 0, "latch", 1, 255, 104 + p, {}, value),
-                        left + 10 + i * 120, top + 116, left + 120 + i * 120, top + 129);
+                    place(new IKorvCheckBox(nullptr, &graphics, 21, 1, 0, "latch", 1, 255,
+                                            kGuiLeftPanelColor + p, {}, value),
+                          left + 10 + i * 120, top + 116, left + 120 + i * 120, top + 129);
             }
         }
     }

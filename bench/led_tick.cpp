@@ -13,6 +13,7 @@
 #include "controls/IKorvLEDBar.h"
 #include "controls/IKorvLEDButtonBar.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphicsWin.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -25,9 +26,6 @@
 namespace {
 
 constexpr int kPageStepEditor = 256;
-constexpr int kLinkLedSlot = 40;    // the link indicators and lane LEDs sit on bar_FillColor
-constexpr int kScreenSlot = 80;     // the step bar's LEDs on scr_BackColor
-constexpr int kMainPanelSlot = 105; // the page bars' on gui_MainPanelColor
 constexpr int kLaneTops[] = {138, 157, 439, 458, 486, 505}; // design rows of the six lanes
 
 struct Scene {
@@ -72,15 +70,15 @@ struct Scene {
 
     void Build() {
         const int w = GuiScale().outlineWidth;
-        for (int k = 0; k < 3; ++k) Place(AddLed(true, kLinkLedSlot), S(180), S(22 + 16 * k), S(11), S(11));
+        for (int k = 0; k < 3; ++k) Place(AddLed(true, kBarFillColor), S(180), S(22 + 16 * k), S(11), S(11));
         const int side = S(13);
         for (int top : kLaneTops) {
             const int inset = (GuiScale().boxHeightOutlined - 1 - side) / 2;
-            IKorvLED* led = AddLed(true, kLinkLedSlot);
+            IKorvLED* led = AddLed(true, kBarFillColor);
             led->drawRect = {S(362) + inset, S(top) + inset, S(362) + inset + side, S(top) + inset + side};
             led->targetRect = led->drawRect;
         }
-        stepBar = new IKorvLEDBar(nullptr, graphics.get(), 16, false, true, 46, 30, 13, 0, kScreenSlot, {});
+        stepBar = new IKorvLEDBar(nullptr, graphics.get(), 16, false, true, 46, 30, 13, 0, kScrBackColor, {});
         graphics->RegisterControl(stepBar);
         stepBar->leadingSpace = S(47);
         stepBar->pitch = S(29);
@@ -88,8 +86,8 @@ struct Scene {
         Place(stepBar, S(438), S(414), S(515), S(17));
         const int pitch = int((float(S(85) - 2 * S(9)) - float(S(12)) - 4.0f * GuiScale().scale) / 3.0f);
         for (int y : {277, 303}) {
-            auto* bar =
-                new IKorvLEDBar(nullptr, graphics.get(), 4, true, false, 0, 17, 12, 0, kMainPanelSlot, {});
+            auto* bar = new IKorvLEDBar(nullptr, graphics.get(), 4, true, false, 0, 17, 12, 0,
+                                        kGuiMainPanelColor, {});
             graphics->RegisterControl(bar);
             bar->pitch = pitch;
             bar->ledSize = S(12);

@@ -2,12 +2,11 @@
 
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 
 namespace {
-
-constexpr int kSlotArrow = 8; // lines, arcs and head
 
 // Draws the arrow's lines, all t pixels thick, into the back buffer.
 struct ArrowPen {
@@ -57,7 +56,7 @@ bool IKorvArrow::Paint(IGraphics* target) {
     const IRECT& r = drawRect;
     const float s = GuiScale().scale;
     const int t = int(s), c = Scaled(3);
-    const IArgb ink = SkinColour(kSlotArrow), panel = SkinColour(panelId);
+    const IArgb ink = SkinColour(kBoxLabelFontColorNrm), panel = SkinColour(panelId);
     const ArrowPen pen{target->BackBuffer(), ink.Pixel(), t};
     auto arc = [&](float cx, float cy, float radius, float from, float to) {
         target->DrawAntialiasedArc(ink, panel, cx, cy, radius, float(t), from, to);

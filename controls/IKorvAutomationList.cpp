@@ -11,6 +11,7 @@
 
 #include "controls/IKorvAutomationList.h"
 #include "controls/PageBits.h"
+#include "controls/SkinSlots.h"
 
 #include "controls/AutomationCellMenu.h"
 #include "controls/AutomationCellTexts.h"
@@ -34,18 +35,6 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // 1. Colours, scaling and link messages
-
-// Skin colour slots.
-constexpr int kEntryTextSlot = 6;   // box_FontColorNrm
-constexpr int kOutlineSlot = 41;    // bar_OutlineColor
-constexpr int kBackSlot = 80;       // scr_BackColor
-constexpr int kGridSlot = 81;       // scr_GridBackColor
-constexpr int kLineBrightSlot = 82; // scr_LineColorBright
-constexpr int kLineDarkSlot = 83;   // scr_LineColorDark
-constexpr int kCaptionSlot = 84;    // scr_LabelColorBright
-constexpr int kBrickOnSlot = 86;    // scr_BrickColorOn
-constexpr int kBrickOffSlot = 87;   // scr_BrickColorOff
-constexpr int kPanelSlot = 105;     // gui_MainPanelColor
 
 // Column edges in 256ths of the row width.
 constexpr int kColumnEdgeParts[] = {5, 23, 53, 78, 93, 112, 131, 161, 186, 205, 224, 245, 256};
@@ -82,8 +71,8 @@ IArgb Towards(IArgb from, IArgb to, double weight, uint8_t alpha) {
 }
 
 IArgb CellColour(float weight) {
-    const IArgb grid = SkinColour(kGridSlot);
-    return Towards(grid, SkinColour(kBrickOnSlot), weight, grid.a);
+    const IArgb grid = SkinColour(kScrGridBackColor);
+    return Towards(grid, SkinColour(kScrBrickColorOn), weight, grid.a);
 }
 
 void HorizontalLine(IGraphics& g, int x1, int x2, int y, IArgb colour) {
@@ -250,25 +239,25 @@ bool IKorvAutomationList::Paint(IGraphics* graphicsIn) {
     if (textStyle.size != gui.valueSize) textStyle = ControlTextStyle(kFaceSemiBold, gui.valueSize, {}, 0);
     const int first = FirstRow();
 
-    const IArgb back = SkinColour(kBackSlot);
-    g.FillBoxWithBorder(SkinColour(kOutlineSlot), &back, SkinColour(kPanelSlot), drawRect, ow,
+    const IArgb back = SkinColour(kScrBackColor);
+    g.FillBoxWithBorder(SkinColour(kBarOutlineColor), &back, SkinColour(kGuiMainPanelColor), drawRect, ow,
                         SkinRadiusPixels(kBarRound));
     KitFillRect(g.BackBuffer(), rowsArea_.left, rowsArea_.top, rowsArea_.DrawWidth(), rowsArea_.DrawHeight(),
-                SkinColour(kGridSlot).Pixel(), 1.0f, kKitCopy);
+                SkinColour(kScrGridBackColor).Pixel(), 1.0f, kKitCopy);
     for (auto& line : cache_)
         for (auto& text : line) text[0] = '\0';
 
     const int rowsRight = rowsLeft_ + rowWidth_ - 1;
     const int headerBottom = listTop_ + h;
     HorizontalLine(g, rowsLeft_, rowsRight, headerBottom,
-                   SkinColour(s.cursor.row == first ? kLineBrightSlot : kLineDarkSlot));
+                   SkinColour(s.cursor.row == first ? kScrLineColorBright : kScrLineColorDark));
     if (rowDrag_ && dropRow_ == -1)
-        HorizontalLine(g, rowsLeft_ - 4 * ow, rowsRight, headerBottom, SkinColour(kLineBrightSlot));
+        HorizontalLine(g, rowsLeft_ - 4 * ow, rowsRight, headerBottom, SkinColour(kScrLineColorBright));
 
     const int count = Automation_RowCount();
     for (int r = first; r < count && r - first < kItemRows; ++r) PaintRow(g, r);
 
-    const IArgb caption = SkinColour(kCaptionSlot);
+    const IArgb caption = SkinColour(kScrLabelColorBright);
     for (int line = 0; line < kAutomationLines; ++line) {
         for (int c = 0; c < kAutomationColumns; ++c) {
             const AutomationColumn& cell = s.columns[line * kAutomationColumns + c];
@@ -301,18 +290,19 @@ void IKorvAutomationList::PaintRow(IGraphics& g, int r) {
     const bool cursorRow = s.cursor.row == r;
 
     const bool nextToCursor = cursorRow || s.cursor.row == r + 1;
-    HorizontalLine(g, rowsLeft_, rowsRight, y + h, SkinColour(nextToCursor ? kBrickOnSlot : kBrickOffSlot));
+    HorizontalLine(g, rowsLeft_, rowsRight, y + h,
+                   SkinColour(nextToCursor ? kScrBrickColorOn : kScrBrickColorOff));
     if (rowDrag_ && dropRow_ == r)
-        HorizontalLine(g, rowsLeft_ - 4 * ow, rowsRight, y + h, SkinColour(kLineBrightSlot));
+        HorizontalLine(g, rowsLeft_ - 4 * ow, rowsRight, y + h, SkinColour(kScrLineColorBright));
     if (r == hoverRow_) {
-        const IArgb on = SkinColour(kBrickOnSlot);
-        const IArgb hover = Towards(on, SkinColour(kGridSlot), 1.2, on.a);
+        const IArgb on = SkinColour(kScrBrickColorOn);
+        const IArgb hover = Towards(on, SkinColour(kScrGridBackColor), 1.2, on.a);
         KitFillRect(g.BackBuffer(), rowsLeft_, y + 1, rowWidth_, h - 1, hover.Pixel(), 1.0f, kKitCopy);
     }
     const int record = Automation_RowRecord(r);
     if (record >= 0) PaintItem(g, r, s.items[record], s.valueMarks[record] > 0);
     if (cursorRow) {
-        const IArgb on = SkinColour(kBrickOnSlot);
+        const IArgb on = SkinColour(kScrBrickColorOn);
         g.FillBoxWithPixelFrame(on, on, {rowsLeft_ - Scaled(4), y, rowsLeft_ - 1, y + h}, ow);
     }
 }
@@ -323,7 +313,7 @@ void IKorvAutomationList::PaintItem(IGraphics& g, int r, const AutomationItem& i
     const bool cursorRow = s.cursor.row == r;
     if (marked) {
         KitFillRect(g.BackBuffer(), columnX_[0] - Scaled(6), y + Scaled(12), Scaled(6) - Scaled(4) + 1,
-                    h - 2 * Scaled(12) + 1, SkinColour(kBrickOnSlot).Pixel(), 1.0f, kKitCopy);
+                    h - 2 * Scaled(12) + 1, SkinColour(kScrBrickColorOn).Pixel(), 1.0f, kKitCopy);
     }
 
     AutomationCellText cells[kAutomationCells];
@@ -394,8 +384,8 @@ void IKorvAutomationList::PaintMessageBytes(IGraphics& g, const AutomationItem& 
 void IKorvAutomationList::PaintScrollBar(IGraphics& g) {
     const int ow = GuiScale().outlineWidth;
     const float radius = 2.0f * GuiScale().scale;
-    const IArgb off = SkinColour(kBrickOffSlot), back = SkinColour(kBackSlot);
-    const IArgb bar = SkinColour(overScrollBar_ ? kBrickOnSlot : kGridSlot);
+    const IArgb off = SkinColour(kScrBrickColorOff), back = SkinColour(kScrBackColor);
+    const IArgb bar = SkinColour(overScrollBar_ ? kScrBrickColorOn : kScrGridBackColor);
     g.FillBoxWithBorder(off, &off, back, track_, ow, radius);
     if (Automation_RowCount() > kItemRows) g.FillBoxWithBorder(bar, &bar, off, ThumbRect(), ow, radius);
 
@@ -650,7 +640,7 @@ void IKorvAutomationList::MouseDoubleClick(int x, int y, IMouseMods*) {
         CacheRowTexts(item, cursor.row);
         std::snprintf(text, sizeof text, "%s", cache_[line][c]);
     }
-    ITextStyle style = ControlTextStyle(kFaceSemiBold, gui.valueSize, SkinColour(kEntryTextSlot), 0);
+    ITextStyle style = ControlTextStyle(kFaceSemiBold, gui.valueSize, SkinColour(kBoxFontColorNrm), 0);
     style.entryBackground = {255, 255, 255, 255};
     style.entryText = {255, 0, 0, 0};
     textEntryLength = line == 1 && c == kCaptionColumn ? kCaptionEntryLength : kCellEntryLength;

@@ -2,10 +2,11 @@
 // The window background: the editor's first control, laid over the whole window (margins
 // included) and filled with the skin's background colour.
 
+#include "controls/SkinSlots.h"
 #include "framework/IControl.h"
 
 // PanelId of the window background, which is also its colour slot.
-inline constexpr int kPanelWindow = 100;
+inline constexpr int kPanelWindow = kGuiBackColor;
 
 class IKorvBGPanel : public IControl {
   public:

@@ -4,6 +4,7 @@
 #include "controls/IKorvLED.h"
 #include "controls/IKorvLabel.h"
 #include "controls/PageBits.h"
+#include "controls/SkinSlots.h"
 #include "model/ParamNames.h"
 
 #include <utility>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int kAllModes = 15;
-constexpr int kLaneFill = 40; // bar_FillColor, the LED's and the caption's background
 
 } // namespace
 
@@ -19,9 +19,9 @@ IKorvBarLabel::IKorvBarLabel(IPlugBase* plugIn, IGraphics* graphicsIn, int lane,
                              GetParamFunc getParam)
     : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn, kParamSelectedLane, 1, 0), lane_(lane),
       setParam_(setParam),
-      led_(std::make_unique<IKorvLED>(plugIn, graphicsIn, kPageStepEditor, true, kLaneFill)),
+      led_(std::make_unique<IKorvLED>(plugIn, graphicsIn, kPageStepEditor, true, kBarFillColor)),
       caption_(std::make_unique<IKorvLabel>(plugIn, graphicsIn, kParamSelectedLane, kLabelTitle,
-                                            kPageStepEditor, kAllModes, kLabelLeft, 0, kLaneFill,
+                                            kPageStepEditor, kAllModes, kLabelLeft, 0, kBarFillColor,
                                             std::move(setParam), std::move(getParam))) {
     pageMask = kPageStepEditor;
     Label_SetClickValue(caption_.get(), lane);

@@ -2,17 +2,11 @@
 
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 
 #include <cstring>
-
-namespace {
-
-constexpr int kSlotFill = 104;  // the left panel's colour behind the heading
-constexpr int kSlotTitle = 102; // title and rules
-
-} // namespace
 
 IKorvBlockLabel::IKorvBlockLabel(IPlugBase* plugIn, IGraphics* graphicsIn, int pageMaskIn, int modeMaskIn,
                                  const char* title)
@@ -31,9 +25,9 @@ bool IKorvBlockLabel::Paint(IGraphics* target) {
     if (!visible) return true;
     LICE_SysBitmap& buffer = target->BackBuffer();
     const IRECT& r = drawRect;
-    KitFillRect(buffer, r.left, r.top, r.DrawWidth(), r.DrawHeight(), SkinColour(kSlotFill).Pixel(), 1.0f,
-                kKitCopy);
-    ITextStyle style = ControlTextStyle(kFaceMedium, Scaled(14), SkinColour(kSlotTitle), 1);
+    KitFillRect(buffer, r.left, r.top, r.DrawWidth(), r.DrawHeight(), SkinColour(kGuiLeftPanelColor).Pixel(),
+                1.0f, kKitCopy);
+    ITextStyle style = ControlTextStyle(kFaceMedium, Scaled(14), SkinColour(kGuiBlockLabelColor), 1);
     IRECT rect = r;
     target->DrawTextInRect(&style, title_, &rect, false);
     IRECT extent = r;
@@ -44,7 +38,7 @@ bool IKorvBlockLabel::Paint(IGraphics* target) {
     const int g = int(float((r.right - r.left - width) / 2) - 5.0f * s * s);
     if (g < 0) return true; // a title wider than the heading leaves no room for rules
     const int y = r.top + (r.bottom - r.top) / 2;
-    const uint32_t ink = SkinColour(kSlotTitle).Pixel();
+    const uint32_t ink = SkinColour(kGuiBlockLabelColor).Pixel();
     KitLine(buffer, r.left, y, r.left + g, y, ink, 1.0f, kKitCopyAlpha, false);
     KitLine(buffer, r.right - g, y, r.right, y, ink, 1.0f, kKitCopyAlpha, false);
     return true;

@@ -2,15 +2,10 @@
 
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 
 namespace {
-
-constexpr int kSlotFill = 40;       // bar_FillColor, also behind the LED
-constexpr int kSlotBorder = 41;     // bar_OutlineColor
-constexpr int kSlotCaption = 42;    // bar_LabelFontColorNrm
-constexpr int kSlotCaptionLit = 43; // bar_LabelFontColorSel
-constexpr int kSlotCorner = 104;    // gui_LeftPanelColor
 
 const char* Caption(BlockMask value) {
     switch (value) {
@@ -26,7 +21,7 @@ const char* Caption(BlockMask value) {
 IKorvBlockSelectorButton::IKorvBlockSelectorButton(IPlugBase* plugIn, IGraphics* graphicsIn,
                                                    IKorvBlockSelector* selector, BlockMask value)
     : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn, -1, 1, 0),
-      led_(plugIn, graphicsIn, value, true, kSlotFill), selector_(selector), value_(value) {}
+      led_(plugIn, graphicsIn, value, true, kBarFillColor), selector_(selector), value_(value) {}
 
 void IKorvBlockSelectorButton::Relayout() {
     const int a = Scaled(13);
@@ -56,12 +51,13 @@ bool IKorvBlockSelectorButton::Paint(IGraphics* target) {
     if (!visible) return true;
     const GuiScaleState& gui = GuiScale();
     const IRECT& r = drawRect;
-    const IArgb fill = SkinColour(kSlotFill);
-    target->FillBoxWithBorder(SkinColour(kSlotBorder), &fill, SkinColour(kSlotCorner), r, gui.outlineWidth,
-                              SkinRadiusPixels(kBarRound));
+    const IArgb fill = SkinColour(kBarFillColor);
+    target->FillBoxWithBorder(SkinColour(kBarOutlineColor), &fill, SkinColour(kGuiLeftPanelColor), r,
+                              gui.outlineWidth, SkinRadiusPixels(kBarRound));
     const int h = r.bottom - r.top;
-    ITextStyle style = ControlTextStyle(kFaceBold, gui.titleSize,
-                                        SkinColour(hovered_ || selected ? kSlotCaptionLit : kSlotCaption), 0);
+    ITextStyle style =
+        ControlTextStyle(kFaceBold, gui.titleSize,
+                         SkinColour(hovered_ || selected ? kBarLabelFontColorSel : kBarLabelFontColorNrm), 0);
     IRECT textRect{r.left + h, InkCentredTop(r.top, r.bottom, gui.titleInk), r.right - h, r.bottom - 1};
     target->DrawTextInRect(&style, Caption(value_), &textRect, false);
     led_.lit = selected;

@@ -3,6 +3,7 @@
 #include "controls/ControlDrawing.h"
 #include "controls/PageBits.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 #include "model/AutomationColumns.h"
@@ -21,11 +22,6 @@
 // Sections: construction and painting · the press and its actions · hover
 
 namespace {
-
-// Skin colour slots: fill, border and ink, each normal and hovered.
-constexpr int kSlotFill = 60, kSlotFillLit = 61;
-constexpr int kSlotBorder = 62, kSlotBorderLit = 63;
-constexpr int kSlotInk = 64, kSlotInkLit = 65;
 
 constexpr int kCmdPlayStop = 14;
 constexpr int kCmdAutomationValues = 86;
@@ -56,10 +52,11 @@ void IKorvButton::SetCaption(const char* caption) {
 bool IKorvButton::Paint(IGraphics* target) {
     if (!visible) return true;
     const GuiScaleState& gui = GuiScale();
-    const IArgb fill = SkinColour(hover_ ? kSlotFillLit : kSlotFill);
-    const IArgb ink = SkinColour(hover_ ? kSlotInkLit : kSlotInk);
-    target->FillBoxWithBorder(SkinColour(hover_ ? kSlotBorderLit : kSlotBorder), &fill, SkinColour(panelId),
-                              drawRect, gui.outlineWidth, SkinRadiusPixels(kButtonRound));
+    const IArgb fill = SkinColour(hover_ ? kBtnFillColorSel : kBtnFillColorNrm);
+    const IArgb ink = SkinColour(hover_ ? kBtnFontColorSel : kBtnFontColorNrm);
+    target->FillBoxWithBorder(SkinColour(hover_ ? kBtnLineColorSel : kBtnLineColorNrm), &fill,
+                              SkinColour(panelId), drawRect, gui.outlineWidth,
+                              SkinRadiusPixels(kButtonRound));
     if (subId_ != kGlyphCaption) {
         PaintGlyph(target, ink.Pixel());
         return true;

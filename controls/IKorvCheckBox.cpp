@@ -2,17 +2,11 @@
 
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 
 #include <cstring>
-
-namespace {
-
-constexpr int kSlotInk = 8;    // frame, mark and caption
-constexpr int kSlotInkLit = 9; // frame and caption under the pointer
-
-} // namespace
 
 IKorvCheckBox::IKorvCheckBox(IPlugBase* plugIn, IGraphics* graphicsIn, int paramIdx, int count, int stride,
                              const char* caption, int pageMaskIn, int modeMaskIn, int panelIdIn,
@@ -40,7 +34,7 @@ bool IKorvCheckBox::Paint(IGraphics* target) {
 
     // The box, full height, int(13 s) wide.
     const IRECT box{r.left, r.top, r.left + Scaled(13) - 1, r.bottom};
-    const IArgb frame = SkinColour(hover_ ? kSlotInkLit : kSlotInk);
+    const IArgb frame = SkinColour(hover_ ? kBoxLabelFontColorSel : kBoxLabelFontColorNrm);
     const float radius = SkinRadiusPixels(kCheckBoxRound);
     const int n = gui.outlineWidth;
     if (radius > 0.0f)
@@ -51,7 +45,7 @@ bool IKorvCheckBox::Paint(IGraphics* target) {
     if (getParam_ && getParam_(binding.paramIdx, subIndex, nullptr, nullptr) != 0) {
         const int o = 2 * n;
         const IRECT mark{box.left + o, box.top + o, box.right - o, box.bottom - o};
-        const IArgb ink = SkinColour(kSlotInk);
+        const IArgb ink = SkinColour(kBoxLabelFontColorNrm);
         if (radius - float(n) > 0.0f)
             target->FillBoxWithBorder(ink, &ink, panel, mark, n, radius - float(n));
         else if (mark.DrawWidth() > 0 && mark.DrawHeight() > 0)

@@ -2,14 +2,9 @@
 
 #include "controls/GuiScaleState.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "model/ParamNames.h"
-
-namespace {
-
-constexpr int kSlotDot = 8; // ring and fill
-
-} // namespace
 
 IKorvCircle::IKorvCircle(IPlugBase* plugIn, IGraphics* graphicsIn, int panelIdIn, SetParamFunc setParam,
                          GetParamFunc getParam)
@@ -25,9 +20,9 @@ bool IKorvCircle::Paint(IGraphics* target) {
     const float cx = float(r.left + r.right) * 0.5f, cy = float(r.top + r.bottom) * 0.5f;
     const float radius = float(r.right - r.left + 1) * 0.5f;
     if (filled_)
-        target->FillAntialiasedCircle(SkinColour(kSlotDot), SkinColour(panelId), cx, cy, radius);
+        target->FillAntialiasedCircle(SkinColour(kBoxLabelFontColorNrm), SkinColour(panelId), cx, cy, radius);
     else
-        target->DrawAntialiasedRing(SkinColour(kSlotDot), SkinColour(panelId), cx, cy, radius,
+        target->DrawAntialiasedRing(SkinColour(kBoxLabelFontColorNrm), SkinColour(panelId), cx, cy, radius,
                                     GuiScale().scale);
     return true;
 }

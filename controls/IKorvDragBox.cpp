@@ -3,6 +3,7 @@
 #include "controls/ControlDrawing.h"
 #include "controls/GuiMetrics.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 
 #include <algorithm>
@@ -10,16 +11,6 @@
 #include <utility>
 
 namespace {
-
-// Skin colour slots of the box.
-constexpr int kLineNormal = 1;
-constexpr int kLineHover = 2;
-constexpr int kFillNormal = 3;
-constexpr int kFillHover = 4;
-constexpr int kTextDefault = 5;
-constexpr int kTextNormal = 6;
-constexpr int kTextHover = 7;
-constexpr int kSelectedFrame = 10;
 
 // The value steps a drag of `rows` pixels upward is worth at scale s for a parameter of `range`
 // values: sqrt(range) × (20 / s) × rows × 0.07 / 100, in single precision, rounded half up
@@ -103,16 +94,16 @@ bool IKorvDragBox::Paint(IGraphics* target) {
     bool isDefault = false;
     callbacks.getParam(binding.paramIdx, subIndex, &isDefault, nullptr);
     const IArgb panel = SkinColour(panelId);
-    IArgb line = SkinColour(hover ? kLineHover : kLineNormal);
-    IArgb fill = SkinColour(hover ? kFillHover : kFillNormal);
-    IArgb text = SkinColour(hover ? kTextHover : isDefault ? kTextDefault : kTextNormal);
+    IArgb line = SkinColour(hover ? kBoxLineColorSel : kBoxLineColorNrm);
+    IArgb fill = SkinColour(hover ? kBoxFillColorSel : kBoxFillColorNrm);
+    IArgb text = SkinColour(hover ? kBoxFontColorSel : isDefault ? kBoxFontColorDef : kBoxFontColorNrm);
     if (greyed) {
         line = GreyedColour(line, panel);
         fill = GreyedColour(fill, panel);
         text = GreyedColour(text, panel);
     }
     if (selected) {
-        line = SkinColour(kSelectedFrame);
+        line = SkinColour(kBoxSelFrameColor);
         if (SkinFlag(kSelFrameStyle) != 0) std::swap(fill, text);
     }
     const GuiScaleState& gui = GuiScale();

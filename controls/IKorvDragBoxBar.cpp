@@ -7,6 +7,7 @@
 #include "controls/IKorvLabel.h"
 #include "controls/IKorvMark.h"
 #include "controls/PageBits.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "model/InstanceModel.h"
 #include "model/ParamNames.h"
@@ -25,7 +26,6 @@ constexpr int kKeySelectLane = LaneParam(kLaneKeySelect, 0);
 constexpr int kGateLane = LaneParam(kLaneGateTime, 0);
 constexpr int kAllModes = 15;
 constexpr int kPages = 4;
-constexpr int kLaneFill = 40; // bar_FillColor, the boxes' panel
 
 bool PolyMode(int mode) {
     return mode == kModeArpeggiator || mode == kModeFixedKeys;
@@ -65,7 +65,7 @@ IKorvDragBoxBar::IKorvDragBoxBar(IPlugBase* plugIn, IGraphics* graphicsIn, int l
     if (firstParam == kScaleStepLane)
         stringPolyMark_ = mark(GuitarParam(kGuitarOneStringPoly), kMarkPolyphony);
     line_ = std::make_unique<IKorvDragBoxLine>(plugIn, graphicsIn, false, kPageStepEditor, kAllModes,
-                                               firstParam, kBoxes, kPages, kBoxes, kLaneFill, callbacks);
+                                               firstParam, kBoxes, kPages, kBoxes, kBarFillColor, callbacks);
 }
 
 IKorvDragBoxBar::~IKorvDragBoxBar() = default;

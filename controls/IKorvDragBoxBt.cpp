@@ -2,6 +2,7 @@
 
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 
@@ -10,17 +11,6 @@
 // Sections: construction and layout; mouse; end zones.
 
 namespace {
-
-// Skin colour slots of the end zones.
-constexpr int kBoxFillNormal = 3;
-constexpr int kBoxFillHover = 4;
-constexpr int kBoxTextNormal = 6;
-constexpr int kZoneLineNormal = 20;
-constexpr int kZoneLineHover = 21;
-constexpr int kZoneFillNormal = 22;
-constexpr int kZoneFillHover = 23;
-constexpr int kArrowNormal = 24;
-constexpr int kArrowHover = 25;
 
 // The gap between a zone and the box in the old style.
 int ZoneGap() {
@@ -182,9 +172,10 @@ void IKorvDragBoxBt::PaintZones(IGraphics* target) {
     const int t = Scaled(3);
 
     if (SkinFlag(kNewStyle) != 0 && noStepZones_ != 1) {
-        const IArgb arrow = queuedHighlight ? grey(SkinColour(hover_ ? kBoxFillHover : kBoxFillNormal),
-                                                   SkinColour(kBoxTextNormal))
-                                            : grey(SkinColour(hover_ ? kArrowHover : kArrowNormal), panel);
+        const IArgb arrow =
+            queuedHighlight
+                ? grey(SkinColour(hover_ ? kBoxFillColorSel : kBoxFillColorNrm), SkinColour(kBoxFontColorNrm))
+                : grey(SkinColour(hover_ ? kBoxArwMarkColorSel : kBoxArwMarkColorNrm), panel);
         for (const IRECT* zone : {&leftZone_, &rightZone_}) {
             if (zone->IsEmpty()) continue;
             const int cy = (zone->top + zone->bottom) / 2, p = (zone->bottom - zone->top) % 2;
@@ -200,10 +191,11 @@ void IKorvDragBoxBt::PaintZones(IGraphics* target) {
         return;
     }
 
-    IArgb fill = grey(SkinColour(hover_ ? kZoneFillHover : kZoneFillNormal), panel);
-    IArgb line =
-        SkinFlag(kNoOutline) != 0 ? fill : grey(SkinColour(hover_ ? kZoneLineHover : kZoneLineNormal), panel);
-    const IArgb arrow = grey(SkinColour(hover_ ? kArrowHover : kArrowNormal), panel);
+    IArgb fill = grey(SkinColour(hover_ ? kBoxArwFillColorSel : kBoxArwFillColorNrm), panel);
+    IArgb line = SkinFlag(kNoOutline) != 0
+                     ? fill
+                     : grey(SkinColour(hover_ ? kBoxArwLineColorSel : kBoxArwLineColorNrm), panel);
+    const IArgb arrow = grey(SkinColour(hover_ ? kBoxArwMarkColorSel : kBoxArwMarkColorNrm), panel);
     for (const IRECT* zone : {&leftZone_, &rightZone_}) {
         if (zone->IsEmpty()) continue;
         if (box_->cornerRadius > 0.0f)

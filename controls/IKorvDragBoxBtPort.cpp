@@ -5,6 +5,7 @@
 #include "controls/IKorvLabel.h"
 #include "controls/MidiPortAccess.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 #include "framework/PopupMenu.h"
@@ -13,25 +14,10 @@
 
 namespace {
 
-constexpr int kPanelLeft = 104; // the mark's panel
 constexpr int kAllModes = 15;
 constexpr size_t kMaxNameBytes = 127;
 constexpr size_t kShownNameBytes = 20; // longer names show this much and "..."
 constexpr const char* kNone = "none";
-
-// Skin colour slots of the chooser.
-constexpr int kLineNormal = 1;
-constexpr int kLineHover = 2;
-constexpr int kFillNormal = 3;
-constexpr int kFillHover = 4;
-constexpr int kTextNone = 5;
-constexpr int kTextName = 6;
-constexpr int kZoneLineNormal = 20;
-constexpr int kZoneLineHover = 21;
-constexpr int kZoneFillNormal = 22;
-constexpr int kZoneFillHover = 23;
-constexpr int kArrowNormal = 24;
-constexpr int kArrowHover = 25;
 
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -70,7 +56,7 @@ IKorvDragBoxBtPort::IKorvDragBoxBtPort(IPlugBase* plugIn, IGraphics* graphicsIn,
                                        int panel)
     : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn),
       caption_(new IKorvLabel(plugIn, graphicsIn, -1, kLabelMedium, 1, kAllModes, kLabelLeft, 0, panel)),
-      mark_(new IKorvDragBoxMark(plugIn, graphicsIn, 1, kAllModes, kPanelLeft)) {
+      mark_(new IKorvDragBoxMark(plugIn, graphicsIn, 1, kAllModes, kGuiLeftPanelColor)) {
     pageMask = 1;
     panelId = panel;
     Label_SetText(caption_, caption);
@@ -179,13 +165,13 @@ bool IKorvDragBoxBtPort::Paint(IGraphics* target) {
         else
             target->FillBoxWithPixelFrame(noOutline ? fill : line, fill, rect, gui.outlineWidth);
     };
-    box(SkinColour(hover_ ? kLineHover : kLineNormal), SkinColour(hover_ ? kFillHover : kFillNormal),
-        nameBox_);
+    box(SkinColour(hover_ ? kBoxLineColorSel : kBoxLineColorNrm),
+        SkinColour(hover_ ? kBoxFillColorSel : kBoxFillColorNrm), nameBox_);
 
     std::string text = chosen_ < 0 ? kNone : chosenName_;
     if (text.size() > kShownNameBytes) text = Head(text, kShownNameBytes) + "...";
-    ITextStyle style =
-        ControlTextStyle(kFaceSemiBold, gui.valueSize, SkinColour(chosen_ <= 0 ? kTextNone : kTextName), 1);
+    ITextStyle style = ControlTextStyle(kFaceSemiBold, gui.valueSize,
+                                        SkinColour(chosen_ <= 0 ? kBoxFontColorDef : kBoxFontColorNrm), 1);
     IRECT textRect{nameBox_.left + (arrowZone_.right - arrowZone_.left) / 2,
                    nameBox_.top + (nameBox_.bottom - nameBox_.top - gui.valueInk.height + 1) / 2 -
                        gui.valueInk.top,
@@ -196,13 +182,14 @@ bool IKorvDragBoxBtPort::Paint(IGraphics* target) {
         return greyed ? GreyedColour(SkinColour(slot), panel) : SkinColour(slot);
     };
     if (SkinFlag(kNewStyle) == 0)
-        box(zoneColour(hover_ ? kZoneLineHover : kZoneLineNormal),
-            zoneColour(hover_ ? kZoneFillHover : kZoneFillNormal), arrowZone_);
+        box(zoneColour(hover_ ? kBoxArwLineColorSel : kBoxArwLineColorNrm),
+            zoneColour(hover_ ? kBoxArwFillColorSel : kBoxArwFillColorNrm), arrowZone_);
     const int t = Scaled(3);
     const int xc = arrowZone_.left + (arrowZone_.right - arrowZone_.left) / 2;
     const int cy = (arrowZone_.top + arrowZone_.bottom) / 2;
     const int xs[3] = {xc - t, xc, xc + t}, ys[3] = {cy - 1, cy + t - 1, cy - 1};
-    KitFillTriangle(target->BackBuffer(), xs, ys, zoneColour(hover_ ? kArrowHover : kArrowNormal).Pixel(),
-                    1.0f, kKitCopyAlpha);
+    KitFillTriangle(target->BackBuffer(), xs, ys,
+                    zoneColour(hover_ ? kBoxArwMarkColorSel : kBoxArwMarkColorNrm).Pixel(), 1.0f,
+                    kKitCopyAlpha);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "controls/ControlDrawing.h"
 #include "controls/GuiMetrics.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 
@@ -11,10 +12,6 @@
 // Sections: the glyph sets of the eleven scale bands; the mark.
 
 namespace {
-
-constexpr int kPanelLeft = 104;
-constexpr int kColourProgram = 30; // storage classes 1, 3 and 4
-constexpr int kColourBank = 31;    // storage classes 2 and 6
 
 // ---- Glyph sets
 
@@ -107,7 +104,7 @@ IKorvDragBoxMark::IKorvDragBoxMark(IPlugBase* plugIn, IGraphics* graphicsIn, int
     : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn) {
     pageMask = pageMaskIn;
     modeMask = modeMaskIn;
-    panelId = panel > 0 ? panel : kPanelLeft;
+    panelId = panel > 0 ? panel : kGuiLeftPanelColor;
 }
 
 bool IKorvDragBoxMark::Paint(IGraphics* target) {
@@ -120,7 +117,7 @@ bool IKorvDragBoxMark::Paint(IGraphics* target) {
                     panel.Pixel(), 1.0f, kKitCopy);
         return true;
     }
-    IArgb colour = SkinColour(storageClass == 2 || storageClass == 6 ? kColourBank : kColourProgram);
+    IArgb colour = SkinColour(storageClass == 2 || storageClass == 6 ? kBoxMarkColorBank : kBoxMarkColorProg);
     if (dimmed) colour = GreyedColour(colour, panel);
     const IBlend copy{1, 1.0f};
     target->FillRoundedBox(colour, drawRect, &copy, 1, false);

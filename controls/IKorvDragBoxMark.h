@@ -9,7 +9,7 @@
 
 class IKorvDragBoxMark : public IControl {
   public:
-    // Panel slot 104 (the left panel) when the given one is 0 or less.
+    // Panel kGuiLeftPanelColor (the left panel) when the given one is 0 or less.
     IKorvDragBoxMark(IPlugBase* plug, IGraphics* graphics, int pageMask, int modeMask, int panel);
 
     // Draws nothing for storage classes other than 1, 2, 3, 4 and 6.

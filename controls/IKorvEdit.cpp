@@ -2,6 +2,7 @@
 
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 
@@ -9,9 +10,7 @@
 
 namespace {
 
-constexpr int kSlotText = 50;      // the name
-constexpr int kSlotUnderline = 51; // the line under it
-constexpr int kEntryLength = 48;   // characters the text entry takes
+constexpr int kEntryLength = 48; // characters the text entry takes
 
 } // namespace
 
@@ -41,10 +40,10 @@ bool IKorvEdit::Paint(IGraphics* target) {
     if (panelId != 0)
         KitFillRect(buffer, drawRect.left, drawRect.top, drawRect.DrawWidth(), drawRect.DrawHeight(),
                     SkinColour(panelId).Pixel(), 1.0f, kKitCopyAlpha);
-    ITextStyle style = ControlTextStyle(kFaceMedium, GuiScale().baseSize, SkinColour(kSlotText), 1);
+    ITextStyle style = ControlTextStyle(kFaceMedium, GuiScale().baseSize, SkinColour(kEditBoxFontColor), 1);
     IRECT rect = TextRect();
     target->DrawTextInRect(&style, text_, &rect, false);
-    const uint32_t line = SkinColour(kSlotUnderline).Pixel();
+    const uint32_t line = SkinColour(kEditBoxUnderlineColor).Pixel();
     KitLine(buffer, drawRect.left, drawRect.bottom, drawRect.right, drawRect.bottom, line, 1.0f,
             kKitCopyAlpha, false);
     if (GuiScale().outlineWidth > 1)

@@ -3,15 +3,8 @@
 #include "controls/ControlDrawing.h"
 #include "controls/PageBits.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
-
-namespace {
-
-constexpr int kLaneFill = 40;    // bar_FillColor
-constexpr int kLaneOutline = 41; // bar_OutlineColor
-constexpr int kMainPanel = 105;  // gui_MainPanelColor
-
-} // namespace
 
 IKorvFrameRect::IKorvFrameRect(IPlugBase* plugIn, IGraphics* graphicsIn)
     : IControl(plugIn, IRECT{0, 0, 1, 1}, graphicsIn) {
@@ -19,8 +12,8 @@ IKorvFrameRect::IKorvFrameRect(IPlugBase* plugIn, IGraphics* graphicsIn)
 }
 
 bool IKorvFrameRect::Paint(IGraphics* target) {
-    const IArgb fill = SkinColour(kLaneFill);
-    target->FillBoxWithBorder(SkinColour(kLaneOutline), &fill, SkinColour(kMainPanel), drawRect,
+    const IArgb fill = SkinColour(kBarFillColor);
+    target->FillBoxWithBorder(SkinColour(kBarOutlineColor), &fill, SkinColour(kGuiMainPanelColor), drawRect,
                               GuiScale().outlineWidth, SkinRadiusPixels(kBarRound));
     return true;
 }

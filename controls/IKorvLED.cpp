@@ -2,21 +2,11 @@
 
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr int kSlotRim = 70;      // led_BackColor
-constexpr int kSlotOnOuter = 71;  // led_OnColorOuter
-constexpr int kSlotOnInner = 72;  // led_OnColorInner
-constexpr int kSlotOffOuter = 73; // led_OffColorOuter
-constexpr int kSlotOffInner = 74; // led_OffColorInner
-constexpr int kSlotOutline = 101; // gui_OutlineColor
-
-} // namespace
 
 IKorvLED::IKorvLED(IPlugBase* plugIn, IGraphics* graphicsIn, int pageMaskIn, bool altBackground,
                    int backgroundSlotIn)
@@ -31,11 +21,11 @@ bool IKorvLED::Paint(IGraphics* target) {
     const double s = GuiScale().scale;
     const double e = std::max(r.bottom - r.top, r.right - r.left) * 0.5 - 2.0 * s;
     const double cx = (r.left + r.right) * 0.5, cy = (r.top + r.bottom) * 0.5;
-    const IArgb outer = SkinColour(lit ? kSlotOnOuter : kSlotOffOuter);
-    const IArgb inner = SkinColour(lit ? kSlotOnInner : kSlotOffInner);
-    const IArgb rim = SkinColour(kSlotRim);
+    const IArgb outer = SkinColour(lit ? kLedOnColorOuter : kLedOffColorOuter);
+    const IArgb inner = SkinColour(lit ? kLedOnColorInner : kLedOffColorInner);
+    const IArgb rim = SkinColour(kLedBackColor);
     const IArgb back = SkinColour(backgroundSlot);
-    const IArgb ring = alternativeBackground ? SkinColour(kSlotOutline) : back;
+    const IArgb ring = alternativeBackground ? SkinColour(kGuiOutlineColor) : back;
     // Only the rectangle's pixels that lie in the buffer are written.
     const int x0 = std::max(r.left, 0), x1 = std::min(r.right, bm.Width() - 1);
     const int y0 = std::max(r.top, 0), y1 = std::min(r.bottom, bm.Height() - 1);

@@ -2,6 +2,7 @@
 
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 
@@ -12,15 +13,7 @@
 
 namespace {
 
-constexpr int kSlotOnOuter = 71;  // led_OnColorOuter
-constexpr int kSlotOnInner = 72;  // led_OnColorInner
-constexpr int kSlotOffOuter = 73; // led_OffColorOuter
-constexpr int kSlotOffInner = 74; // led_OffColorInner
-constexpr int kSlotText = 8;      // box_LabelFontColorNrm
-constexpr int kSlotTextSel = 9;   // box_LabelFontColorSel
-constexpr int kSlotFill = 40;     // bar_FillColor
-constexpr int kSlotBorder = 101;  // gui_OutlineColor
-constexpr int kActive = 1;        // what InstanceActiveFunc answers for an active instance
+constexpr int kActive = 1; // what InstanceActiveFunc answers for an active instance
 
 // Each channel, alpha included, half way from a to b.
 IArgb HalfWay(IArgb a, IArgb b) {
@@ -43,17 +36,17 @@ IKorvLEDButton::IKorvLEDButton(IPlugBase* plugIn, IGraphics* graphicsIn, int ind
 bool IKorvLEDButton::Paint(IGraphics* target) {
     const GuiScaleState& gui = GuiScale();
     const IRECT& r = drawRect;
-    const IArgb fill = SkinColour(kSlotFill);
-    target->FillBoxWithBorder(SkinColour(kSlotBorder), &fill, fill, r, gui.outlineWidth,
+    const IArgb fill = SkinColour(kBarFillColor);
+    target->FillBoxWithBorder(SkinColour(kGuiOutlineColor), &fill, fill, r, gui.outlineWidth,
                               SkinRadiusPixels(kButtonRound));
 
-    IArgb outer = SkinColour(kSlotOffOuter), inner = SkinColour(kSlotOffInner);
+    IArgb outer = SkinColour(kLedOffColorOuter), inner = SkinColour(kLedOffColorInner);
     if (selected) {
-        outer = SkinColour(kSlotOnOuter);
-        inner = SkinColour(kSlotOnInner);
+        outer = SkinColour(kLedOnColorOuter);
+        inner = SkinColour(kLedOnColorInner);
     } else if (active_ && active_(index) == kActive) {
-        inner = HalfWay(inner, SkinColour(kSlotOnInner));
-        outer = HalfWay(outer, SkinColour(kSlotOnOuter));
+        inner = HalfWay(inner, SkinColour(kLedOnColorInner));
+        outer = HalfWay(outer, SkinColour(kLedOnColorOuter));
     }
     // The stripe: brightest along its middle row and column, the outer colour toward its corners.
     const int o = 3 * gui.outlineWidth;
@@ -74,8 +67,8 @@ bool IKorvLEDButton::Paint(IGraphics* target) {
         std::snprintf(text, sizeof text, "[S]");
     else
         std::snprintf(text, sizeof text, "%d", index + 1);
-    ITextStyle style =
-        ControlTextStyle(kFaceExtraBold, Scaled(16), SkinColour(selected ? kSlotTextSel : kSlotText), 1);
+    ITextStyle style = ControlTextStyle(
+        kFaceExtraBold, Scaled(16), SkinColour(selected ? kBoxLabelFontColorSel : kBoxLabelFontColorNrm), 1);
     IRECT textRect{r.left + Scaled(1), r.top + Scaled(2), r.right, r.bottom};
     target->DrawTextInRect(&style, text, &textRect, false);
     return true;

@@ -2,6 +2,7 @@
 
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 
@@ -10,13 +11,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kSlotText = 8;       // label text
-constexpr int kSlotTextLit = 9;    // highlighted label text
-constexpr int kSlotTitle = 42;     // bar label text
-constexpr int kSlotTitleLit = 43;  // highlighted bar label text
-constexpr int kSlotUnderline = 51; // the underline of style 4
-constexpr int kSlotInfoText = 108; // info panel texts
 
 // At most n characters of text, which need not be terminated within them.
 size_t BoundedLength(const char* text, size_t n) {
@@ -45,19 +39,23 @@ ITextStyle IKorvLabel::StyleForPaint() const {
     switch (style_) {
     case kLabelMedium:
     case kLabelUnderlined:
-        style = ControlTextStyle(kFaceMedium, gui.baseSize, lit(kSlotText, kSlotTextLit), align);
+        style = ControlTextStyle(kFaceMedium, gui.baseSize, lit(kBoxLabelFontColorNrm, kBoxLabelFontColorSel),
+                                 align);
         break;
     case kLabelInfo:
-        style = ControlTextStyle(kFaceRegular, Scaled(13), SkinColour(kSlotInfoText), align);
+        style = ControlTextStyle(kFaceRegular, Scaled(13), SkinColour(kGuiInfoPanelFontColor), align);
         break;
     case kLabelSemiBold:
-        style = ControlTextStyle(kFaceSemiBold, Scaled(12), lit(kSlotText, kSlotTextLit), align);
+        style = ControlTextStyle(kFaceSemiBold, Scaled(12), lit(kBoxLabelFontColorNrm, kBoxLabelFontColorSel),
+                                 align);
         break;
     case kLabelTiny:
-        style = ControlTextStyle(kFaceMedium, gui.tinySize, lit(kSlotText, kSlotTextLit), align);
+        style = ControlTextStyle(kFaceMedium, gui.tinySize, lit(kBoxLabelFontColorNrm, kBoxLabelFontColorSel),
+                                 align);
         break;
     case kLabelTitle:
-        style = ControlTextStyle(kFaceBold, gui.titleSize, lit(kSlotTitle, kSlotTitleLit), align);
+        style = ControlTextStyle(kFaceBold, gui.titleSize, lit(kBarLabelFontColorNrm, kBarLabelFontColorSel),
+                                 align);
         break;
     default:
         style = textStyle;
@@ -105,7 +103,7 @@ bool IKorvLabel::Paint(IGraphics* target) {
     target->DrawTextInRect(&style, text_, &textRect, false);
     if (style_ == kLabelUnderlined)
         KitLine(target->BackBuffer(), drawRect.left, drawRect.bottom, drawRect.right, drawRect.bottom,
-                SkinColour(kSlotUnderline).Pixel(), 1.0f, kKitCopyAlpha, false);
+                SkinColour(kEditBoxUnderlineColor).Pixel(), 1.0f, kKitCopyAlpha, false);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "controls/ControlDrawing.h"
 #include "controls/PageBits.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 #include "framework/PopupMenu.h"
@@ -14,13 +15,6 @@ namespace {
 
 constexpr int kRollOff = -1; // the roll value of a lane that does not roll
 constexpr int kRollOn = 2;   // what a press on a lane without roll sets
-
-constexpr int kSlotBarFill = 40;  // bar_FillColor
-constexpr int kSlotBarText = 42;  // bar_LabelFontColorNrm
-constexpr int kSlotBarLit = 43;   // bar_LabelFontColorSel
-constexpr int kSlotOnInner = 72;  // led_OnColorInner
-constexpr int kSlotOffInner = 74; // led_OffColorInner
-constexpr int kSlotScreen = 80;   // scr_BackColor
 
 constexpr const char* kGateModeItems[] = {"1: GATE / STEP", "2: CHANNEL / STEP", "3: CHANCE / STEP"};
 
@@ -134,8 +128,8 @@ bool IKorvMark::Paint(IGraphics* target) {
 
 void IKorvMark::PaintPolyphony(IGraphics& g, int w) {
     const IRECT& r = drawRect;
-    const IArgb screen = SkinColour(kSlotScreen), on = SkinColour(kSlotOnInner),
-                off = SkinColour(kSlotOffInner);
+    const IArgb screen = SkinColour(kScrBackColor), on = SkinColour(kLedOnColorInner),
+                off = SkinColour(kLedOffColorInner);
     Box(g, r, w, hoverLook_ ? on : off, screen, screen, float(w));
     const IArgb outerBars = Get(binding.paramIdx) != 0 ? on : off;
     const int f = r.bottom - r.top + 1 - 4 * w;
@@ -158,8 +152,8 @@ void IKorvMark::PaintPolyphony(IGraphics& g, int w) {
 
 void IKorvMark::PaintDigitBox(IGraphics& g, int w) {
     const IRECT& r = drawRect;
-    const IArgb screen = SkinColour(kSlotScreen), on = SkinColour(kSlotOnInner);
-    Box(g, r, w, hoverLook_ ? on : SkinColour(kSlotOffInner), screen, screen, float(w));
+    const IArgb screen = SkinColour(kScrBackColor), on = SkinColour(kLedOnColorInner);
+    Box(g, r, w, hoverLook_ ? on : SkinColour(kLedOffColorInner), screen, screen, float(w));
     char digit[16];
     std::snprintf(digit, sizeof digit, "%d", Get(binding.paramIdx) + 1);
     DrawMarkText(g, r, digit, on);
@@ -171,15 +165,15 @@ void IKorvMark::PaintDrumActive(IGraphics& g, int w) {
     const int active = Get(param);
     const bool soloed = Get(kParamDrumLaneSolo) == 1 &&
                         (param - DrumParam(0, kDrumActive)) / kDrumLaneParamStride == Get(kParamSelectedLane);
-    const IArgb fill = SkinColour(kSlotBarFill);
+    const IArgb fill = SkinColour(kBarFillColor);
     if (soloed) {
-        const IArgb c = SkinColour(hoverLook_ ? kSlotBarLit : kSlotBarText);
+        const IArgb c = SkinColour(hoverLook_ ? kBarLabelFontColorSel : kBarLabelFontColorNrm);
         Box(g, r, w, c, c, fill, float(w));
         DrawMarkText(g, r, "S", fill);
         return;
     }
-    const IArgb ring =
-        hoverLook_ ? SkinColour(kSlotBarLit) : MovedColour(fill, SkinColour(kSlotBarText), 0.6);
+    const IArgb ring = hoverLook_ ? SkinColour(kBarLabelFontColorSel)
+                                  : MovedColour(fill, SkinColour(kBarLabelFontColorNrm), 0.6);
     FillBar(g, r.left, r.top, r.DrawWidth(), r.DrawHeight(), fill);
     Box(g, {r.left + w, r.top + w, r.right - w, r.bottom - w}, w, ring, fill, fill, float(w));
     if (active != 0)
@@ -189,10 +183,10 @@ void IKorvMark::PaintDrumActive(IGraphics& g, int w) {
 
 void IKorvMark::PaintDrumRoll(IGraphics& g, int w) {
     const IRECT& r = drawRect;
-    const IArgb fill = SkinColour(kSlotBarFill);
+    const IArgb fill = SkinColour(kBarFillColor);
     const double toward = Get(binding.paramIdx) == kRollOff ? 0.2 : 0.8;
-    const IArgb c =
-        hoverLook_ ? SkinColour(kSlotBarLit) : MovedColour(fill, SkinColour(kSlotBarText), toward);
+    const IArgb c = hoverLook_ ? SkinColour(kBarLabelFontColorSel)
+                               : MovedColour(fill, SkinColour(kBarLabelFontColorNrm), toward);
     FillBar(g, r.left, r.top, r.DrawWidth(), r.DrawHeight(), fill);
     const int top = r.top + 2 * w;
     const int height = r.bottom - top - 2 * w + 1;

@@ -7,6 +7,7 @@
 //   6. input: press, drag, wheel
 
 #include "controls/IKorvMatrixEditor.h"
+#include "controls/SkinSlots.h"
 #include "model/InstanceModel.h"
 #include "model/ParamNames.h"
 
@@ -36,18 +37,6 @@ constexpr int kStringsLane = LaneParam(kLaneOctave, 0); // mode 4: "str. " befor
 constexpr int kScaleStepLane = LaneParam(kLaneScaleStep, 0);
 constexpr int kDrumChoices = 8;
 constexpr int kTopVelocity = 127;
-
-// Skin slots.
-constexpr int kOutline = 41;     // bar_OutlineColor
-constexpr int kBack = 80;        // scr_BackColor
-constexpr int kGridBack = 81;    // scr_GridBackColor
-constexpr int kLineBright = 82;  // scr_LineColorBright
-constexpr int kLineDark = 83;    // scr_LineColorDark
-constexpr int kLabelBright = 84; // scr_LabelColorBright
-constexpr int kLabelDark = 85;   // scr_LabelColorDark
-constexpr int kBrickOn = 86;     // scr_BrickColorOn
-constexpr int kBrickOff = 87;    // scr_BrickColorOff
-constexpr int kMainPanel = 105;  // gui_MainPanelColor
 
 bool ArpMode(int mode) {
     return mode == kModeArpeggiator || mode == kModeFixedKeys;
@@ -276,7 +265,7 @@ std::vector<IKorvMatrixEditor::Mark> IKorvMatrixEditor::BuildMarks(const View& v
             const int choice = roles_.getValue(p, false);
             // A velocity from outside 0..127 is drawn at the nearer end.
             const int velocity = std::clamp(roles_.getVelocity(p), 0, kTopVelocity);
-            const int slot = choice != 0 ? kBrickOn : kBrickOff;
+            const int slot = choice != 0 ? kScrBrickColorOn : kScrBrickColorOff;
             Mark bar;
             bar.x = g.gridLeft + w + u * cw + cw / 4 + 1;
             bar.y = (kTopVelocity - velocity) * g.velocityHeight / 128 + g.gridTop + w;
@@ -327,7 +316,7 @@ std::vector<IKorvMatrixEditor::Mark> IKorvMatrixEditor::BuildMarks(const View& v
             m.y = y0;
             m.width = x1 - x0 + 1;
             m.height = y1 - y0 + 1;
-            m.slot = type == 0 || (arp && type == 2) ? kBrickOff : kBrickOn;
+            m.slot = type == 0 || (arp && type == 2) ? kScrBrickColorOff : kScrBrickColorOn;
             marks.push_back(m);
         }
         return marks;
@@ -344,7 +333,7 @@ std::vector<IKorvMatrixEditor::Mark> IKorvMatrixEditor::BuildMarks(const View& v
         if (withText && !showsLabelLane) roles_.valueText(labelParam, label.Write());
         const int v = roles_.getValue(p, false);
         const int type = roles_.getValue(kTypeLane + pageFirst + n, false);
-        const int slot = type == 0 || (arp && type == 2) ? kBrickOff : kBrickOn;
+        const int slot = type == 0 || (arp && type == 2) ? kScrBrickColorOff : kScrBrickColorOn;
         auto brick = [&](int value) {
             const int row = value - r.first - r.min;
             RoleText own;
@@ -368,10 +357,10 @@ bool IKorvMatrixEditor::Paint(IGraphics* target) {
     if (!LaneShown()) return true;
     const View view = MakeView();
     const Geometry& g = view.grid;
-    const IArgb back = SkinColour(kBack);
-    target->FillBoxWithBorder(SkinColour(kOutline), &back, SkinColour(kMainPanel), drawRect,
+    const IArgb back = SkinColour(kScrBackColor);
+    target->FillBoxWithBorder(SkinColour(kBarOutlineColor), &back, SkinColour(kGuiMainPanelColor), drawRect,
                               GuiScale().outlineWidth, SkinRadiusPixels(kBarRound));
-    Fill(target, g.gridLeft, g.gridTop, g.gridWidth + 1, g.gridHeight + 2, kGridBack);
+    Fill(target, g.gridLeft, g.gridTop, g.gridWidth + 1, g.gridHeight + 2, kScrGridBackColor);
     PaintStepNumbers(target, view);
     PaintGridLines(target, view);
     if (view.mode == kModeDrumLane)
@@ -379,13 +368,13 @@ bool IKorvMatrixEditor::Paint(IGraphics* target) {
     else
         PaintRowLabels(target, view);
     if (view.thruSteps >= 0) {
-        ITextStyle style = SemiBold(GuiScale().largeSize, kLabelBright, 1);
+        ITextStyle style = SemiBold(GuiScale().largeSize, kScrLabelColorBright, 1);
         const int left = g.gridLeft + g.gridWidth / 2 - 100, top = g.gridTop + g.gridHeight / 2 - Scaled(15);
         Text(target, style,
              view.thruSteps == 0 ? "steps=0, simple thru mode" : "steps=1, quantized thru mode",
              {left, top, left + 200, top + Scaled(30)});
     }
-    ITextStyle valueStyle = SemiBold(GuiScale().valueSize, kGridBack, 1);
+    ITextStyle valueStyle = SemiBold(GuiScale().valueSize, kScrGridBackColor, 1);
     for (const Mark& m : BuildMarks(view)) {
         Fill(target, m.x, m.y, m.width, m.height, m.slot);
         Text(target, valueStyle, m.text.c_str(), m.textBox);
@@ -402,7 +391,7 @@ void IKorvMatrixEditor::PaintGridLines(IGraphics* target, const View& view) {
     const RowRange& r = view.range;
     const int cw = columnWidth_;
     const int lineRight = g.gridLeft + view.usedWidth;
-    auto columnSlot = [](int j) { return j % 4 <= 1 ? kLineBright : kLineDark; };
+    auto columnSlot = [](int j) { return j % 4 <= 1 ? kScrLineColorBright : kScrLineColorDark; };
     if (view.mode == kModeDrumLane) {
         for (int j = 0; j <= view.steps; ++j) {
             const int x = g.gridLeft + j * cw;
@@ -412,12 +401,12 @@ void IKorvMatrixEditor::PaintGridLines(IGraphics* target, const View& view) {
         for (int k = 0; k <= kDrumChoices; ++k) {
             const bool bright = k == 0 || k == 1 || k == 6 || k == 8;
             const int y = (8 - k) * g.choiceHeight / 8 + g.drumSplit;
-            Line(target, g.gridLeft + 1, y, lineRight, y, bright ? kLineBright : kLineDark);
+            Line(target, g.gridLeft + 1, y, lineRight, y, bright ? kScrLineColorBright : kScrLineColorDark);
         }
         for (int o = 0; o <= 8; ++o) {
             const bool bright = o == 0 || o == 4 || o == 8;
             const int y = (8 - o) * g.velocityHeight / 8 + g.gridTop;
-            Line(target, g.gridLeft + 1, y, lineRight, y, bright ? kLineBright : kLineDark);
+            Line(target, g.gridLeft + 1, y, lineRight, y, bright ? kScrLineColorBright : kScrLineColorDark);
         }
         return;
     }
@@ -430,20 +419,20 @@ void IKorvMatrixEditor::PaintGridLines(IGraphics* target, const View& view) {
     for (int j = 0; lines >= 1 && j <= lines; ++j) {
         const bool bright = j == 0 || j == lines || j == h || (!view.lineMode && j == h + 1);
         const int y = g.gridTop + (lines - j) * g.gridHeight / lines;
-        Line(target, g.gridLeft + 1, y, lineRight, y, bright ? kLineBright : kLineDark);
+        Line(target, g.gridLeft + 1, y, lineRight, y, bright ? kScrLineColorBright : kScrLineColorDark);
     }
 }
 
 void IKorvMatrixEditor::PaintStepNumbers(IGraphics* target, const View& view) {
     const Geometry& g = view.grid;
     const InkBox& ink = GuiScale().smallInk;
-    ITextStyle style = SemiBold(GuiScale().smallSize, kLabelBright, 1);
+    ITextStyle style = SemiBold(GuiScale().smallSize, kScrLabelColorBright, 1);
     const int top = (drawRect.bottom + g.gridTop + g.gridHeight - ink.height) / 2 - ink.top + 1;
     for (int v = 0; v < view.steps; ++v) {
         const int step = view.page * kColumns + v;
         char text[16];
         std::snprintf(text, sizeof text, "%d", step + 1);
-        style.color = SkinColour(step % 4 == 0 ? kLabelBright : kLabelDark);
+        style.color = SkinColour(step % 4 == 0 ? kScrLabelColorBright : kScrLabelColorDark);
         Text(target, style, text,
              {g.gridLeft + v * columnWidth_, top, g.gridLeft + (v + 1) * columnWidth_, drawRect.bottom});
     }
@@ -453,7 +442,7 @@ void IKorvMatrixEditor::PaintRowLabels(IGraphics* target, const View& view) {
     const Geometry& g = view.grid;
     const RowRange& r = view.range;
     const InkBox& ink = GuiScale().smallInk;
-    ITextStyle style = SemiBold(GuiScale().smallSize, kLabelBright, 2);
+    ITextStyle style = SemiBold(GuiScale().smallSize, kScrLabelColorBright, 2);
     const int right = drawRect.left + labelWidth_ - 5;
     for (int o = 0; o < r.rows; ++o) {
         if (r.rows > 12 && o % 2 != 0) continue;
@@ -481,7 +470,7 @@ void IKorvMatrixEditor::PaintRowLabels(IGraphics* target, const View& view) {
 void IKorvMatrixEditor::PaintDrumLabels(IGraphics* target, const View& view) {
     const Geometry& g = view.grid;
     const InkBox& ink = GuiScale().smallInk;
-    ITextStyle style = SemiBold(GuiScale().smallSize, kLabelBright, 2);
+    ITextStyle style = SemiBold(GuiScale().smallSize, kScrLabelColorBright, 2);
     const int right = drawRect.left + labelWidth_ - 5;
     for (int k = 0; k < kDrumChoices; ++k) {
         RoleText text;

@@ -2,6 +2,7 @@
 
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/IPlugBase.h"
 #include "framework/ImagingKit.h"
@@ -10,10 +11,6 @@
 
 namespace {
 
-constexpr int kSlotVersion = 8;   // the version text
-constexpr int kSlotLogo = 9;      // title, rules and subtitle
-constexpr int kSlotWindow = 100;  // the window background, in the panel's corners
-constexpr int kSlotOutline = 101; // the panel's border
 constexpr const char* kTitle = "KORV ARP";
 constexpr const char* kSubtitle = "arpeggiator / step sequencer";
 
@@ -28,7 +25,7 @@ IKorvPanel::IKorvPanel(IPlugBase* plugIn, IGraphics* graphicsIn, int kind, int p
 
 bool IKorvPanel::Paint(IGraphics* target) {
     colour_ = SkinColour(panelId);
-    target->FillBoxWithBorder(SkinColour(kSlotOutline), &colour_, SkinColour(kSlotWindow), drawRect,
+    target->FillBoxWithBorder(SkinColour(kGuiOutlineColor), &colour_, SkinColour(kGuiBackColor), drawRect,
                               GuiScale().outlineWidth, SkinRadiusPixels(kGuiRound));
     if (kind_ == kPanelLogo) PaintLogo(target);
     return true;
@@ -37,14 +34,14 @@ bool IKorvPanel::Paint(IGraphics* target) {
 void IKorvPanel::PaintLogo(IGraphics* target) {
     const GuiScaleState& gui = GuiScale();
     LICE_SysBitmap& buffer = target->BackBuffer();
-    const uint32_t ink = SkinColour(kSlotLogo).Pixel();
+    const uint32_t ink = SkinColour(kBoxLabelFontColorSel).Pixel();
     auto rule = [&](int x1, int x2, int y) {
         KitLine(buffer, x1, y, x2, y, ink, 1.0f, kKitCopyAlpha, false);
     };
 
     // The title, with its ink from y0 down.
     const int y0 = drawRect.top + Scaled(10);
-    ITextStyle title = ControlTextStyle(kFaceBold, Scaled(30), SkinColour(kSlotLogo), 1);
+    ITextStyle title = ControlTextStyle(kFaceBold, Scaled(30), SkinColour(kBoxLabelFontColorSel), 1);
     const IRECT titleRect{target->letterboxX + 2 * Scaled(50), y0 - gui.logoInk.top, drawRect.right,
                           y0 + gui.logoInk.height};
     IRECT rect = titleRect;
@@ -65,13 +62,13 @@ void IKorvPanel::PaintLogo(IGraphics* target) {
     }
 
     // The subtitle under it, in the same range, and the version at the end of the right rules.
-    ITextStyle subtitle = ControlTextStyle(kFaceMedium, Scaled(14), SkinColour(kSlotLogo), 1);
+    ITextStyle subtitle = ControlTextStyle(kFaceMedium, Scaled(14), SkinColour(kBoxLabelFontColorSel), 1);
     rect = {titleRect.left, lastRow + Scaled(6), titleRect.right, drawRect.bottom - 2};
     target->DrawTextInRect(&subtitle, kSubtitle, &rect, false);
     char version[16];
     const int v = IPlugBase::kVersion;
     std::snprintf(version, sizeof version, "v%d.%d.%d", v >> 16, v >> 8 & 255, v & 255);
-    ITextStyle versionStyle = ControlTextStyle(kFaceMedium, Scaled(14), SkinColour(kSlotVersion), 2);
+    ITextStyle versionStyle = ControlTextStyle(kFaceMedium, Scaled(14), SkinColour(kBoxLabelFontColorNrm), 2);
     rect = {b + gap, lastRow + Scaled(6), b + gap + shortened, drawRect.bottom - 2};
     target->DrawTextInRect(&versionStyle, version, &rect, false);
 }

@@ -3,6 +3,7 @@
 #include "controls/ControlDrawing.h"
 #include "controls/GuiScaleState.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 
@@ -12,10 +13,6 @@
 
 namespace {
 
-constexpr int kPanelFill = 80;   // scr_BackColor
-constexpr int kMessageLine = 83; // scr_LineColorDark
-constexpr int kBrightText = 84;  // scr_LabelColorBright
-constexpr int kDarkLine = 85;    // scr_LabelColorDark
 constexpr int kMessageRadius = 3;
 constexpr int kLongestText = 255;
 
@@ -30,7 +27,7 @@ struct PanelText {
 };
 
 ITextStyle PanelStyle() {
-    return ControlTextStyle(kFaceSemiBold, Scaled(16), SkinColour(kBrightText), 1);
+    return ControlTextStyle(kFaceSemiBold, Scaled(16), SkinColour(kScrLabelColorBright), 1);
 }
 
 } // namespace
@@ -41,10 +38,10 @@ void DrawMessageOverlay(IGraphics* graphics, const IRECT* area, const char* text
     const int top = cy - Scaled(25);
     const IRECT panel{area->left + Scaled(40), top, area->right - Scaled(50), top + Scaled(50)};
     const IBlend copy{1, 1.0f};
-    graphics->FillRoundedBox(SkinColour(kPanelFill), panel, &copy, kMessageRadius, false);
+    graphics->FillRoundedBox(SkinColour(kScrBackColor), panel, &copy, kMessageRadius, false);
     KitRoundRectOutline(graphics->BackBuffer(), float(panel.left), float(panel.top),
                         float(panel.DrawWidth() - 1), float(panel.DrawHeight() - 1),
-                        SkinColour(kMessageLine).Pixel(), 1.0f, kKitCopy);
+                        SkinColour(kScrLineColorDark).Pixel(), 1.0f, kKitCopy);
     const PanelText shown(text);
     if (shown.Empty()) return;
     ITextStyle style = PanelStyle();
@@ -61,7 +58,8 @@ void DrawProgressOverlay(IGraphics* graphics, const IRECT* area, const char* tex
     const int cy = (area->top + area->bottom) / 2;
     const int top = cy - Scaled(50);
     const IRECT panel{area->left + Scaled(60), top, area->right - Scaled(31), top + Scaled(80)};
-    const IArgb fill = SkinColour(kPanelFill), dark = SkinColour(kDarkLine), bright = SkinColour(kBrightText);
+    const IArgb fill = SkinColour(kScrBackColor), dark = SkinColour(kScrLabelColorDark),
+                bright = SkinColour(kScrLabelColorBright);
     graphics->FillBoxWithBorder(dark, &fill, fill, panel, Scaled(2), 5.0f * s);
 
     ITextStyle style = PanelStyle();

@@ -87,23 +87,20 @@ struct RowSpec {
 
 constexpr int kNotCentred = 0;
 constexpr int kCentred = 1;
-constexpr int kUnused = 0;             // the constructor arguments the controls do not read
-constexpr int kLinkLedBackground = 40; // skin slot behind the link LEDs
-constexpr int kStepLedSlot = 80;       // colour of the step LEDs
-constexpr int kPageLedSlot = 105;      // colour of the page LEDs
-constexpr int kMarkPanelOfBlocks = 0;  // a storage mark made with 0 takes the block panel's colour
-constexpr int kDrumModeNumber = 3;     // operation modes the drum-lane and guitar-strum blocks are
-constexpr int kStrumModeNumber = 4;    // made in
-constexpr int kStepsPerRow = 16;       // LEDs of the step LED bar
-constexpr int kPages = 4;              // LEDs of the page LED bars
-constexpr int kMatrixFirstLane = 2;    // the lane the matrix editor shows at first
-constexpr int kInstanceColumns = 8;    // boxes of the routing rows and of the meta-chain row
-constexpr int kClockColumns = 4;       // boxes of the clock rows
-constexpr int kProgSeqSlots = 8;       // boxes of the program-sequence row
-constexpr int kDrumNoteFields = 5;     // boxes of the drum note row
-constexpr int kDrumLaneCount = 6;      // a drum box stands for its parameter in each drum lane
-constexpr int kVariationCount = 3;     // dots and labels of the chain variations
-constexpr int kConditionCount = 2;     // conditions of a chain variation
+constexpr int kUnused = 0;            // the constructor arguments the controls do not read
+constexpr int kMarkPanelOfBlocks = 0; // a storage mark made with 0 takes the block panel's colour
+constexpr int kDrumModeNumber = 3;    // operation modes the drum-lane and guitar-strum blocks are
+constexpr int kStrumModeNumber = 4;   // made in
+constexpr int kStepsPerRow = 16;      // LEDs of the step LED bar
+constexpr int kPages = 4;             // LEDs of the page LED bars
+constexpr int kMatrixFirstLane = 2;   // the lane the matrix editor shows at first
+constexpr int kInstanceColumns = 8;   // boxes of the routing rows and of the meta-chain row
+constexpr int kClockColumns = 4;      // boxes of the clock rows
+constexpr int kProgSeqSlots = 8;      // boxes of the program-sequence row
+constexpr int kDrumNoteFields = 5;    // boxes of the drum note row
+constexpr int kDrumLaneCount = 6;     // a drum box stands for its parameter in each drum lane
+constexpr int kVariationCount = 3;    // dots and labels of the chain variations
+constexpr int kConditionCount = 2;    // conditions of a chain variation
 
 // The author panel's texts.
 constexpr const char* kAuthorCredit = "Korvel-Ctrl 2.8.7 by selvane-instruments";
@@ -252,7 +249,7 @@ void Builder::TopStrip() {
     c_.mMidiInPortBox = PortChooser("midi in (from korvel hx)", kPortMidiIn, panel);
     c_.mMidiOutPortBox = PortChooser("midi out (to korvel hx)", kPortMidiOut, panel);
     for (IKorvLED*& led : c_.mLinkLeds)
-        led = Attach(new IKorvLED(plug_, g_, kPageAlways, true, kLinkLedBackground));
+        led = Attach(new IKorvLED(plug_, g_, kPageAlways, true, kBarFillColor));
     const LabelSpec labels[] = {
         {&c_.mRxLabel, "RX", kLabelSemiBold},
         {&c_.mSyncLabel, "SYNC", kLabelSemiBold},
@@ -596,12 +593,12 @@ void Builder::StepEditor() {
     status.dialogAction = kDialogActionNone;
     c_.mMatrixEditor = Attach(matrix);
 
-    c_.mStepLedBar = LedBar(kStepsPerRow, false, true, 46, 30, 13, kStepLedSlot);
+    c_.mStepLedBar = LedBar(kStepsPerRow, false, true, 46, 30, 13, kScrBackColor);
     c_.mMenuButton = Attach(new IKorvMainMenuButton(plug_, g_, panel));
     c_.mMenuButton->showMenu = cb_.MainMenu();
     Label({&c_.mMainLabel, "main"}, kPageAlways, kModesAll, panel);
     Box({&c_.mPatternPageBox, "patt. page", kParamPatternPage}, page, panel);
-    c_.mPageLedBar = LedBar(kPages, true, false, 0, 17, 12, kPageLedSlot);
+    c_.mPageLedBar = LedBar(kPages, true, false, 0, 17, 12, kGuiMainPanelColor);
     LEDBar_SetLit(c_.mPageLedBar, 0);
     static const char* const kPageTexts[kPages] = {"1", "2", "3", "4"};
     for (int k = 0; k < kPages; ++k) {
@@ -611,7 +608,7 @@ void Builder::StepEditor() {
         Label_SetText(label, kPageTexts[k]);
         c_.mPageLabels[k] = label;
     }
-    c_.mPlayingPageLedBar = LedBar(kPages, true, false, 0, 17, 12, kPageLedSlot);
+    c_.mPlayingPageLedBar = LedBar(kPages, true, false, 0, 17, 12, kGuiMainPanelColor);
     c_.mAutoScrollCheck = Check("auto scroll", kParamPageScroll, 1, 0, page, kModesAll, panel);
     c_.mPageLockCheck = Check("page lock", kParamPageLock, 1, 0, page, kModesAll, panel);
     c_.mShiftLeftButton = Button("", page, panel, kActionPatternShift, kGlyphLeft);

@@ -16,6 +16,7 @@
 #include "controls/IKorvBlockSelector.h" // BlockMask, kBlockArpMain, kBlockSettings, kBlockHwOnly
 #include "controls/IKorvButton.h"        // ButtonAction
 #include "controls/PageBits.h"           // PageBit
+#include "controls/SkinSlots.h"          // SkinSlot
 
 class IKorvArrow;
 class IKorvAutomationList;
@@ -38,15 +39,16 @@ class IKorvPanel;
 class IKorvSyncMenuReceiveBtn;
 class IKorvSyncMenuSendBtn;
 
-// ---- Panels (kPanelWindow, 100, is the window background's)
+// ---- Panels (kPanelWindow is the window background's)
 
-inline constexpr int kPanelHeader = 103;   // logo and program header
-inline constexpr int kPanelBlocks = 104;   // the program and settings blocks
-inline constexpr int kPanelSteps = 105;    // the step editor
-inline constexpr int kPanelChains = 106;   // chain view, program sequence and conditions
-inline constexpr int kPanelInfo = 107;     // the info panel
-inline constexpr int kPanelAuthor = 109;   // the author panel
-inline constexpr int kPanelTopStrip = 110; // MIDI ports, link indicators, meta-chain and instances
+inline constexpr int kPanelHeader = kGuiTopPanelColor;    // logo and program header
+inline constexpr int kPanelBlocks = kGuiLeftPanelColor;   // the program and settings blocks
+inline constexpr int kPanelSteps = kGuiMainPanelColor;    // the step editor
+inline constexpr int kPanelChains = kGuiChainsPanelColor; // chain view, program sequence and conditions
+inline constexpr int kPanelInfo = kGuiInfoPanelColor;     // the info panel
+inline constexpr int kPanelAuthor = kGuiAuthorPanelColor; // the author panel
+// MIDI ports, link indicators, meta-chain and instances.
+inline constexpr int kPanelTopStrip = kGuiMChainPanelColor;
 
 // ---- Page-mask bits (PageBit)
 

@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/MidiConnection.h"
 #include "controls/IKorvDragBoxBtPort.h"
+#include "controls/SkinSlots.h"
 #include "tests/app/MidiFakeSystem.h"
 #include "tests/controls/ControlFixture.h"
 #include "tests/support/StatusRecorder.h"
@@ -45,7 +46,7 @@ class MidiConnectionPortsTest : public ControlTest {
         settings.SetStartValues();
         settings.ReadSettingsIni((root_ / "config").string());
         for (auto* chooser : {&in, &out}) {
-            *chooser = Add(new IKorvDragBoxBtPort(nullptr, graphics.get(), "port", 103));
+            *chooser = Add(new IKorvDragBoxBtPort(nullptr, graphics.get(), "port", kGuiTopPanelColor));
             (*chooser)->ports = &access;
         }
         in->kind = kPortMidiIn;

@@ -1,6 +1,7 @@
 #include "app/SavedSkin.h"
 #include "app/AppSettings.h"
 #include "app/SkinTable.h"
+#include "controls/SkinSlots.h"
 #include "model/GlobalState.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(SavedSkinTest, TheSavedSkinIsSelectedAndOneThatIsGoneFallsBackToTheBuiltInS
         Settings().WriteSettingsIni();
         SelectSavedSkin(folders.skins);
         EXPECT_EQ(folders.skins.GetCurrentSkin(), c.selected);
-        EXPECT_EQ(folders.skins.GetColour(100).Pixel() & 0xFFFFFFu, c.colour);
+        EXPECT_EQ(folders.skins.GetColour(kGuiBackColor).Pixel() & 0xFFFFFFu, c.colour);
         EXPECT_EQ(GuiSettingsBlock().skinIndex, c.kept);
         EXPECT_NE(folders.IniText().find("skin_index=" + std::to_string(c.kept) + "\n"), std::string::npos);
         EXPECT_EQ(SkinCount(), 2); // the skin parameter now reaches skin 1

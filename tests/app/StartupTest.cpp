@@ -3,6 +3,7 @@
 #include "app/Korvel.h"
 #include "app/SkinTable.h"
 #include "controls/GuiScaleState.h"
+#include "controls/SkinSlots.h"
 #include "formats/FileDialogs.h"
 #include "framework/IGraphics.h"
 #include "link/LinkCommand.h"
@@ -172,7 +173,7 @@ TEST_F(StartupTest, TheProgramRunsOnTheHeadlessWindowAndShutsDownInOrder) {
 
 TEST_F(StartupTest, TheWindowShowsTheEditorOverTheSkinBackgroundAtEverySize) {
     const SkinTable skin;
-    const uint32_t background = skin.GetColour(100).Pixel();
+    const uint32_t background = skin.GetColour(kGuiBackColor).Pixel();
     // The window's corners, and the margin left of the design when the window is wider.
     auto framed = [this, background](int width, int height, int margin) {
         for (const auto& [x, y] :
@@ -183,8 +184,9 @@ TEST_F(StartupTest, TheWindowShowsTheEditorOverTheSkinBackgroundAtEverySize) {
     host.runLoop = [&](PlatformWindow&) {
         Tick(2);
         EXPECT_TRUE(framed(964, 671, 0));
-        EXPECT_EQ(backend->ScreenPixel(175, 650), skin.GetColour(104).Pixel()); // the block panel
-        backend->UserResize(1200, 700); // letterboxed: the margins too
+        EXPECT_EQ(backend->ScreenPixel(175, 650),
+                  skin.GetColour(kGuiLeftPanelColor).Pixel()); // the block panel
+        backend->UserResize(1200, 700);                        // letterboxed: the margins too
         Tick(2);
         EXPECT_TRUE(framed(1200, 700, 90));
         backend->RequestClose();

@@ -9,6 +9,7 @@
 #include "controls/IKorvPanel.h"
 #include "controls/IKorvSyncMenuReceiveBtn.h"
 #include "controls/IKorvSyncMenuSendBtn.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/PixelScan.h"
 
 #include <limits>
@@ -16,9 +17,9 @@
 
 namespace {
 
-constexpr int kHeader = 103; // the header panel's colour slot
-constexpr int kMain = 105;   // the main panel's
-constexpr int kChain = 106;  // the chain panel's
+constexpr int kHeader = kGuiTopPanelColor;   // the header panel's colour slot
+constexpr int kMain = kGuiMainPanelColor;    // the main panel's
+constexpr int kChain = kGuiChainsPanelColor; // the chain panel's
 
 // One of each control on its panels, saved at scales 1 and 2 to be looked at.
 TEST_F(PixelScanTest, RenderOfTheSimpleControls) {

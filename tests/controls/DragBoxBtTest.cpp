@@ -1,6 +1,7 @@
 #include "controls/IKorvBGPanel.h"
 #include "controls/IKorvDragBoxBt.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/ControlFixture.h"
 #include "tests/controls/ParamRecorder.h"
 
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr int kParam = kParamMidiThruMode; // a parameter the box stands for
-constexpr int kPanel = 104;                // #081131
+constexpr int kPanel = kGuiLeftPanelColor; // #081131
 constexpr uint32_t kPanelColour = 0xFF081131;
 constexpr uint32_t kBoxFill = 0xFF30396D;      // slot 3
 constexpr uint32_t kBoxFillHover = 0xFF384580; // slot 4

@@ -1,6 +1,7 @@
 #include "controls/IKorvBGPanel.h"
 #include "controls/IKorvDragBox.h"
 #include "controls/SkinColours.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/ControlFixture.h"
 #include "tests/controls/ParamRecorder.h"
 
@@ -18,7 +19,7 @@ constexpr uint32_t kFillHover = 0xFF384580;   // slot 4
 constexpr uint32_t kTextDefault = 0xFFA0B1D2; // slot 5
 constexpr uint32_t kTextNormal = 0xFFE8EDF2;  // slot 6 (slot 7, hovered, is the same)
 constexpr uint32_t kSelFrame = 0xFFE8EDF2;    // slot 10
-constexpr int kPanel = 105;                   // #081131
+constexpr int kPanel = kGuiMainPanelColor;    // #081131
 constexpr uint32_t kPanelColour = 0xFF081131;
 // Slots 1 and 3 halfway toward the panel: p + trunc((c - p) × 0.5 + 0.5) per channel.
 constexpr uint32_t kLineGreyed = 0xFF223255;

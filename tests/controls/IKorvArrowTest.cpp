@@ -1,11 +1,12 @@
 #include "controls/IKorvArrow.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/PixelScan.h"
 
 namespace {
 
 constexpr uint32_t kClear = 0xFF000000u;
 constexpr uint32_t kInk = 0xFFB5C3E0u; // slot 8
-constexpr int kPanel = 106;
+constexpr int kPanel = kGuiChainsPanelColor;
 
 class ArrowTest : public PixelScanTest {
   protected:

@@ -2,6 +2,7 @@
 #include "controls/IKorvMainMenuButton.h"
 #include "controls/IKorvSyncMenuReceiveBtn.h"
 #include "controls/IKorvSyncMenuSendBtn.h"
+#include "controls/SkinSlots.h"
 #include "model/AutomationState.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr uint32_t kClear = 0xFF000000u;
-constexpr int kPanel = 105;
+constexpr int kPanel = kGuiMainPanelColor;
 constexpr uint32_t kFill = 0xFF20325Du, kFillLit = 0xFFA0B1D9u;     // slots 60, 61
 constexpr uint32_t kBorder = 0xFF748AA9u, kBorderLit = 0xFFA0B1D9u; // slots 62, 63
 constexpr uint32_t kInk = 0xFFA0B1D9u, kInkLit = 0xFF20325Du;       // slots 64, 65

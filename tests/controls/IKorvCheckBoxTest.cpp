@@ -1,4 +1,5 @@
 #include "controls/IKorvCheckBox.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/PixelScan.h"
 
 #include "model/ParamNames.h"
@@ -7,7 +8,7 @@
 namespace {
 
 constexpr uint32_t kClear = 0xFF000000u;
-constexpr int kPanel = 105;
+constexpr int kPanel = kGuiMainPanelColor;
 constexpr uint32_t kInk = 0xFFB5C3E0u;    // slot 8
 constexpr uint32_t kInkLit = 0xFFE8EDF2u; // slot 9
 

@@ -1,4 +1,5 @@
 #include "controls/IKorvCircle.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/PixelScan.h"
 
 #include <vector>
@@ -6,8 +7,8 @@
 namespace {
 
 constexpr uint32_t kClear = 0xFF000000u;
-constexpr uint32_t kInk = 0xFFB5C3E0u; // slot 8
-constexpr int kPanel = 106;            // #02061C
+constexpr uint32_t kInk = 0xFFB5C3E0u;       // slot 8
+constexpr int kPanel = kGuiChainsPanelColor; // #02061C
 
 TEST_F(PixelScanTest, AVariationDotIsARingOrFilledAtScales1And2) {
     for (float scale : {1.0f, 2.0f}) {

@@ -1,4 +1,5 @@
 #include "controls/IKorvEdit.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/PixelScan.h"
 
 #include <cstring>
@@ -8,9 +9,9 @@
 namespace {
 
 constexpr uint32_t kClear = 0xFF000000u;
-constexpr int kPanel = 105;             // #081131 in the built-in skin
-constexpr uint32_t kName = 0xFFB5C3E0u; // slot 50
-constexpr uint32_t kLine = 0xFF7D92B0u; // slot 51
+constexpr int kPanel = kGuiMainPanelColor; // #081131 in the built-in skin
+constexpr uint32_t kName = 0xFFB5C3E0u;    // slot 50
+constexpr uint32_t kLine = 0xFF7D92B0u;    // slot 51
 
 class EditTest : public PixelScanTest {
   protected:

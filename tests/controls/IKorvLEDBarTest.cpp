@@ -1,6 +1,7 @@
 #include "controls/IKorvLEDBar.h"
 #include "controls/IKorvLED.h"
 #include "controls/IKorvLEDBarFrame.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/PixelScan.h"
 
 #include <string>
@@ -10,8 +11,8 @@
 namespace {
 
 constexpr int kPageStepEditor = 256;
-constexpr int kScreenSlot = 80;     // the step bar's LEDs sit on scr_BackColor
-constexpr int kMainPanelSlot = 105; // the page bars' on gui_MainPanelColor
+constexpr int kScreenSlot = kScrBackColor;         // the step bar's LEDs sit on scr_BackColor
+constexpr int kMainPanelSlot = kGuiMainPanelColor; // the page bars' on gui_MainPanelColor
 constexpr uint32_t kMarker = 0xFF404040u;
 constexpr uint32_t kLitCentre = 0xFFFFFF75u;   // led_OnColorInner
 constexpr uint32_t kUnlitCentre = 0xFF008040u; // led_OffColorInner
@@ -101,7 +102,7 @@ TEST_F(LedBarTest, StepBarPlacesItsLedsInsideItsFrameAtEachScale) {
         Clear(kMarker);
         PaintAll();
         // The frame: border 41 on the top row, the screen colour inside, LEDs on it.
-        EXPECT_EQ(Pixel(bar->drawRect.left + S(100), bar->drawRect.top), Slot(41));
+        EXPECT_EQ(Pixel(bar->drawRect.left + S(100), bar->drawRect.top), Slot(kBarOutlineColor));
         EXPECT_EQ(Pixel(c.led0.left - 2, (c.led0.top + c.led0.bottom) / 2), Slot(kScreenSlot));
         EXPECT_EQ(Look(bar, 2), 'L');
         EXPECT_EQ(Look(bar, 3), 'o');

@@ -1,4 +1,5 @@
 #include "controls/IKorvLED.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/PixelScan.h"
 
 #include <string>
@@ -6,9 +7,9 @@
 
 namespace {
 
-constexpr uint32_t kClear = 0xFF404040u; // shows what an LED leaves untouched
-constexpr int kScreenSlot = 80;          // scr_BackColor, #020622
-constexpr int kBarFillSlot = 40;         // bar_FillColor, #01061C
+constexpr uint32_t kClear = 0xFF404040u;    // shows what an LED leaves untouched
+constexpr int kScreenSlot = kScrBackColor;  // #020622
+constexpr int kBarFillSlot = kBarFillColor; // #01061C
 
 struct Px {
     int x, y;

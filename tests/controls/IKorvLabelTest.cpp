@@ -1,4 +1,5 @@
 #include "controls/IKorvLabel.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/PixelScan.h"
 
 #include "model/ParamNames.h"
@@ -8,7 +9,7 @@
 namespace {
 
 constexpr uint32_t kClear = 0xFF000000u;
-constexpr int kPanel = 105; // the main panel's colour slot, #081131 in the built-in skin
+constexpr int kPanel = kGuiMainPanelColor; // the main panel's colour slot, #081131 in the built-in skin
 constexpr int kParamLabel = kParamCurrentProgram; // a parameter the label stands for
 constexpr int kSetNoParam = -1;                   // a label bound to nothing
 
@@ -165,7 +166,7 @@ TEST_F(LabelTest, AnEqualTextLeavesTheLabelClean) {
 TEST_F(LabelTest, AGreyedLabelMovesHalfwayToThePanelColour) {
     InstallSkin({.colour =
                      [this](int slot) {
-                         if (slot == 8) return IArgb{255, 200, 100, 50};
+                         if (slot == kBoxLabelFontColorNrm) return IArgb{255, 200, 100, 50};
                          if (slot == kPanel) return IArgb{255, 0, 0, 0};
                          return skins.GetColour(slot);
                      },

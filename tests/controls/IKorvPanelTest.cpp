@@ -1,4 +1,5 @@
 #include "controls/IKorvPanel.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/PixelScan.h"
 
 #include <vector>
@@ -32,7 +33,7 @@ TEST_F(PanelTest, APanelHasItsBorderFillAndWindowColouredCorners) {
         SCOPED_TRACE(scale);
         SetScale(scale);
         Clear(kClear);
-        auto* panel = Add(new IKorvPanel(nullptr, graphics.get(), kPanelPlain, 105));
+        auto* panel = Add(new IKorvPanel(nullptr, graphics.get(), kPanelPlain, kGuiMainPanelColor));
         const IRECT r{S(20), S(30), S(300), S(200)};
         Place(panel, r);
         PaintDirty();
@@ -43,7 +44,7 @@ TEST_F(PanelTest, APanelHasItsBorderFillAndWindowColouredCorners) {
             EXPECT_EQ(Pixel((r.left + r.right) / 2, r.top + k), kBorder);
             EXPECT_EQ(Pixel((r.left + r.right) / 2, r.bottom - k), kBorder);
         }
-        EXPECT_EQ(Pixel(r.left + n, mid), Slot(105));
+        EXPECT_EQ(Pixel(r.left + n, mid), Slot(kGuiMainPanelColor));
         // Radius 3 s: the outermost corner pixel lies beyond the rounding.
         EXPECT_EQ(Pixel(r.left, r.top), kCorner);
         EXPECT_EQ(Pixel(r.right, r.bottom), kCorner);
@@ -59,7 +60,7 @@ TEST_F(PanelTest, TheHeaderPanelDrawsTheLogoRules) {
         SCOPED_TRACE(scale);
         SetScale(scale);
         Clear(kClear);
-        auto* panel = Add(new IKorvPanel(nullptr, graphics.get(), kPanelLogo, 103));
+        auto* panel = Add(new IKorvPanel(nullptr, graphics.get(), kPanelLogo, kGuiTopPanelColor));
         const IRECT r{S(10), S(10), S(560), S(80)};
         Place(panel, r);
         PaintDirty();

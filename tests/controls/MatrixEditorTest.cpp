@@ -2,6 +2,7 @@
 #include "controls/IKorvBGPanel.h"
 #include "controls/IKorvMatrixEditor.h"
 #include "controls/ParamCallbacks.h"
+#include "controls/SkinSlots.h"
 #include "framework/ImagingKit.h"
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
@@ -176,37 +177,37 @@ TEST_F(MatrixTest, BricksLinesAndLabelsOfAValueLaneAtScalesOneAndTwo) {
         Clear(0xFF123456u);
         PaintAll();
         const IRECT& b = c.brick;
-        EXPECT_EQ(Pixel(b.left, b.top), Slot(86));
-        EXPECT_EQ(Pixel(b.right, b.bottom), Slot(86));
-        EXPECT_EQ(Pixel(b.left - 1, b.top), Slot(81));
-        EXPECT_EQ(Pixel(b.right + 1, (b.top + b.bottom) / 2), Slot(81));
-        EXPECT_EQ(Pixel(b.left, b.top - 1), Slot(81));
+        EXPECT_EQ(Pixel(b.left, b.top), Slot(kScrBrickColorOn));
+        EXPECT_EQ(Pixel(b.right, b.bottom), Slot(kScrBrickColorOn));
+        EXPECT_EQ(Pixel(b.left - 1, b.top), Slot(kScrGridBackColor));
+        EXPECT_EQ(Pixel(b.right + 1, (b.top + b.bottom) / 2), Slot(kScrGridBackColor));
+        EXPECT_EQ(Pixel(b.left, b.top - 1), Slot(kScrGridBackColor));
         // Step 1 "Off": a dark brick in the bottom row.
-        EXPECT_EQ(Pixel(b.left + S(29), b.bottom + S(30)), Slot(87));
+        EXPECT_EQ(Pixel(b.left + S(29), b.bottom + S(30)), Slot(kScrBrickColorOff));
         // Vertical lines: bright where j mod 4 is 0 or 1, else dark.
         const int midY = b.top - S(20);
-        EXPECT_EQ(Pixel(c.gridLeft, midY), Slot(82));
-        EXPECT_EQ(Pixel(c.lineX2, midY), Slot(83));
-        EXPECT_EQ(Pixel(c.gridLeft + 5 * S(29), midY), Slot(82));
+        EXPECT_EQ(Pixel(c.gridLeft, midY), Slot(kScrLineColorBright));
+        EXPECT_EQ(Pixel(c.lineX2, midY), Slot(kScrLineColorDark));
+        EXPECT_EQ(Pixel(c.gridLeft + 5 * S(29), midY), Slot(kScrLineColorBright));
         // Row lines: j = 3 dark, j = 2 bright (zero row + 1).
-        EXPECT_EQ(Pixel(c.gridLeft + S(16), c.darkRowY), Slot(83));
-        EXPECT_EQ(Pixel(c.gridLeft + S(16), c.brightRowY), Slot(82));
+        EXPECT_EQ(Pixel(c.gridLeft + S(16), c.darkRowY), Slot(kScrLineColorDark));
+        EXPECT_EQ(Pixel(c.gridLeft + S(16), c.brightRowY), Slot(kScrLineColorBright));
         // Frame: outline, fill beside the labels; nothing outside the editor.
         const IRECT& r = matrix->drawRect;
-        EXPECT_EQ(Pixel(r.left, (r.top + r.bottom) / 2), Slot(41));
-        EXPECT_EQ(Pixel(r.left + S(3), (r.top + r.bottom) / 2), Slot(80));
+        EXPECT_EQ(Pixel(r.left, (r.top + r.bottom) / 2), Slot(kBarOutlineColor));
+        EXPECT_EQ(Pixel(r.left + S(3), (r.top + r.bottom) / 2), Slot(kScrBackColor));
         EXPECT_EQ(Pixel(r.left - 1, (r.top + r.bottom) / 2), 0xFF123456u);
         // The key-select text of step 0 in the brick, in the grid colour.
         int textInk = 0;
         for (int y = b.top; y <= b.bottom; ++y)
-            for (int x = b.left; x <= b.right; ++x) textInk += Pixel(x, y) == Slot(81);
+            for (int x = b.left; x <= b.right; ++x) textInk += Pixel(x, y) == Slot(kScrGridBackColor);
         EXPECT_GT(textInk, 5);
         // Step numbers: "1" bright, "2" dark, below the grid.
         int bright = 0, dark = 0;
         for (int y = r.bottom - S(14); y < r.bottom; ++y)
             for (int x = c.gridLeft; x < c.gridLeft + 2 * S(29); ++x) {
-                bright += x < c.gridLeft + S(29) && Pixel(x, y) == Slot(84);
-                dark += x >= c.gridLeft + S(29) && Pixel(x, y) == Slot(85);
+                bright += x < c.gridLeft + S(29) && Pixel(x, y) == Slot(kScrLabelColorBright);
+                dark += x >= c.gridLeft + S(29) && Pixel(x, y) == Slot(kScrLabelColorDark);
             }
         EXPECT_GT(bright, 3);
         EXPECT_GT(dark, 3);
@@ -214,7 +215,7 @@ TEST_F(MatrixTest, BricksLinesAndLabelsOfAValueLaneAtScalesOneAndTwo) {
         int rightmost = -1;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left + 1; x < c.gridLeft; ++x)
-                if (Pixel(x, y) == Slot(84)) rightmost = std::max(rightmost, x);
+                if (Pixel(x, y) == Slot(kScrLabelColorBright)) rightmost = std::max(rightmost, x);
         EXPECT_LE(rightmost, r.left + S(46) - 5 + 1);
         EXPECT_GE(rightmost, r.left + S(46) - 5 - 3);
         SaveRender(c.scale == 1.0f ? "matrix-bricks-1" : "matrix-bricks-2");
@@ -231,15 +232,15 @@ TEST_F(MatrixTest, BitSetBricksAreWidenedOverFollowingRestSteps) {
     SetStep(385, 2);
     PaintAll();
     // Value 1: row 2, rows int(4 x 200 / 7 + 191) + 1 = 306 .. 330; value 3: row 4, 249 .. 273.
-    EXPECT_EQ(Pixel(486, 306), Slot(86));
-    EXPECT_EQ(Pixel(486, 330), Slot(86));
-    EXPECT_EQ(Pixel(486, 249), Slot(86));
-    EXPECT_EQ(Pixel(486, 273), Slot(86));
-    EXPECT_EQ(Pixel(486, 290), Slot(81));
+    EXPECT_EQ(Pixel(486, 306), Slot(kScrBrickColorOn));
+    EXPECT_EQ(Pixel(486, 330), Slot(kScrBrickColorOn));
+    EXPECT_EQ(Pixel(486, 249), Slot(kScrBrickColorOn));
+    EXPECT_EQ(Pixel(486, 273), Slot(kScrBrickColorOn));
+    EXPECT_EQ(Pixel(486, 290), Slot(kScrGridBackColor));
     // Two columns wide: 2 x 29 - 3 = 55 pixels, over the line between them.
-    EXPECT_EQ(Pixel(513, 307), Slot(86));
-    EXPECT_EQ(Pixel(540, 307), Slot(86));
-    EXPECT_EQ(Pixel(541, 307), Slot(81));
+    EXPECT_EQ(Pixel(513, 307), Slot(kScrBrickColorOn));
+    EXPECT_EQ(Pixel(540, 307), Slot(kScrBrickColorOn));
+    EXPECT_EQ(Pixel(541, 307), Slot(kScrGridBackColor));
     SaveRender("matrix-bits-1");
 }
 
@@ -253,15 +254,15 @@ TEST_F(MatrixTest, LineModeBarsRiseFromTheZeroLine) {
     PaintAll();
     // Zero y = 390, value y = int(200 / 128 + 190) = 191; the bar spans x 493 .. 503 from
     // max(192, 191) to 389.
-    EXPECT_EQ(Pixel(493, 192), Slot(86));
-    EXPECT_EQ(Pixel(503, 389), Slot(86));
-    EXPECT_EQ(Pixel(492, 300), Slot(81));
-    EXPECT_EQ(Pixel(504, 300), Slot(81));
-    EXPECT_EQ(Pixel(498, 191), Slot(81));
+    EXPECT_EQ(Pixel(493, 192), Slot(kScrBrickColorOn));
+    EXPECT_EQ(Pixel(503, 389), Slot(kScrBrickColorOn));
+    EXPECT_EQ(Pixel(492, 300), Slot(kScrGridBackColor));
+    EXPECT_EQ(Pixel(504, 300), Slot(kScrGridBackColor));
+    EXPECT_EQ(Pixel(498, 191), Slot(kScrGridBackColor));
     // The square: middle 527, x 526 .. 528, y 389 .. 391, over the bright zero line.
-    EXPECT_EQ(Pixel(526, 390), Slot(86));
-    EXPECT_EQ(Pixel(528, 389), Slot(86));
-    EXPECT_EQ(Pixel(529, 390), Slot(82));
+    EXPECT_EQ(Pixel(526, 390), Slot(kScrBrickColorOn));
+    EXPECT_EQ(Pixel(528, 389), Slot(kScrBrickColorOn));
+    EXPECT_EQ(Pixel(529, 390), Slot(kScrLineColorBright));
     SaveRender("matrix-velocity-1");
 }
 
@@ -287,16 +288,16 @@ TEST_F(MatrixTest, DrumModeShowsVelocityBarsAboveChoiceRowsAtScalesOneAndTwo) {
         PlaceAtScale(c.scale);
         Show(3, 192);
         PaintAll();
-        EXPECT_EQ(Pixel(c.bar.left, c.bar.top), Slot(86));
-        EXPECT_EQ(Pixel(c.bar.right, c.bar.bottom), Slot(86));
-        EXPECT_NE(Pixel(c.bar.left, c.bar.top - 1), Slot(86));
-        EXPECT_EQ(Pixel(c.bar.right + 1, c.bar.top + 5), Slot(81));
-        EXPECT_EQ(Pixel(c.brick.left, c.brick.top), Slot(86));
-        EXPECT_EQ(Pixel(c.brick.right, c.brick.bottom), Slot(86));
-        EXPECT_EQ(Pixel(c.brick.left, c.brick.bottom + 1), Slot(81));
-        EXPECT_EQ(Pixel(c.brick.left, c.gapY), Slot(81));
+        EXPECT_EQ(Pixel(c.bar.left, c.bar.top), Slot(kScrBrickColorOn));
+        EXPECT_EQ(Pixel(c.bar.right, c.bar.bottom), Slot(kScrBrickColorOn));
+        EXPECT_NE(Pixel(c.bar.left, c.bar.top - 1), Slot(kScrBrickColorOn));
+        EXPECT_EQ(Pixel(c.bar.right + 1, c.bar.top + 5), Slot(kScrGridBackColor));
+        EXPECT_EQ(Pixel(c.brick.left, c.brick.top), Slot(kScrBrickColorOn));
+        EXPECT_EQ(Pixel(c.brick.right, c.brick.bottom), Slot(kScrBrickColorOn));
+        EXPECT_EQ(Pixel(c.brick.left, c.brick.bottom + 1), Slot(kScrGridBackColor));
+        EXPECT_EQ(Pixel(c.brick.left, c.gapY), Slot(kScrGridBackColor));
         // Step 1 has choice 0: its marks are dark.
-        EXPECT_EQ(Pixel(c.bar.left + S(29), c.bar.bottom), Slot(87));
+        EXPECT_EQ(Pixel(c.bar.left + S(29), c.bar.bottom), Slot(kScrBrickColorOff));
         SaveRender(c.scale == 1.0f ? "matrix-drum-1" : "matrix-drum-2");
     }
 }
@@ -308,7 +309,7 @@ TEST_F(MatrixTest, ThruModesShowTheirText) {
         PaintAll();
         int ink = 0;
         for (int y = 275; y < 305; ++y)
-            for (int x = 620; x < 820; ++x) ink += Pixel(x, y) == Slot(84);
+            for (int x = 620; x < 820; ++x) ink += Pixel(x, y) == Slot(kScrLabelColorBright);
         EXPECT_GT(ink, 50) << steps;
     }
     SaveRender("matrix-thru-1");
@@ -334,9 +335,10 @@ TEST_F(MatrixTest, RowLabelsAreShownLongerByModeAndLane) {
         std::vector<uint32_t> drawn, expected;
         for (int y = area.top; y <= area.bottom; ++y)
             for (int x = area.left; x <= area.right; ++x) drawn.push_back(Pixel(x, y));
-        Clear(Slot(80));
+        Clear(Slot(kScrBackColor));
         const InkBox& ink = Gui().smallInk;
-        ITextStyle style = ControlTextStyle(kFaceSemiBold, Gui().smallSize, skins.GetColour(84), 2);
+        ITextStyle style =
+            ControlTextStyle(kFaceSemiBold, Gui().smallSize, skins.GetColour(kScrLabelColorBright), 2);
         IRECT box{438, (c.bandTop + c.bandBottom - ink.height) / 2 - ink.top, 479, c.bandBottom};
         graphics->DrawTextInRect(&style, c.shown, &box, false);
         for (int y = area.top; y <= area.bottom; ++y)
@@ -504,7 +506,7 @@ TEST_F(MatrixTest, PressWhileAStatusPanelIsShownOnlyRemovesIt) {
     matrix->MatrixEditor_SetOverlayState(kOverlayMessage);
     PaintAll();
     // Message panel {438 + 40, 295 - 25, 952 - 50, 295 + 25}.
-    EXPECT_EQ(Pixel(600, 270), Slot(83));
+    EXPECT_EQ(Pixel(600, 270), Slot(kScrLineColorDark));
     SaveRender("matrix-message-1");
     Press(ColumnX(0), 300);
     Release(ColumnX(0), 300);
@@ -512,13 +514,13 @@ TEST_F(MatrixTest, PressWhileAStatusPanelIsShownOnlyRemovesIt) {
     EXPECT_EQ(matrix->MatrixEditor_OverlayState(), kOverlayNone);
     EXPECT_EQ(calls.size(), 1u); // only the wheel after the panel went
     PaintDirty();
-    EXPECT_NE(Pixel(600, 270), Slot(83));
+    EXPECT_NE(Pixel(600, 270), Slot(kScrLineColorDark));
     matrix->overlayContent = [] { return StatusPanelContent{.text = "Sending Bank data", .percent = 15000}; };
     matrix->MatrixEditor_SetOverlayState(kOverlayProgress);
     PaintDirty();
     // Panel {498, 245, 921, 325}, track {528, 299, 891, 309}: filled to its right end, not past it.
-    EXPECT_EQ(Pixel(890, 304), Slot(84));
-    EXPECT_EQ(Pixel(892, 304), Slot(80));
+    EXPECT_EQ(Pixel(890, 304), Slot(kScrLabelColorBright));
+    EXPECT_EQ(Pixel(892, 304), Slot(kScrBackColor));
 }
 
 TEST_F(MatrixTest, AStatusCallWithTheSameStateShowsItsNewPercentage) {
@@ -530,13 +532,13 @@ TEST_F(MatrixTest, AStatusCallWithTheSameStateShowsItsNewPercentage) {
     matrix->MatrixEditor_SetOverlayState(kOverlayProgress);
     PaintAll();
     // Track {528, 299, 891, 309}: 10 % fills to 528 + 363 x 10 / 100 = 564, 90 % to 854.
-    EXPECT_EQ(Pixel(564, 304), Slot(84));
-    EXPECT_EQ(Pixel(800, 304), Slot(85));
+    EXPECT_EQ(Pixel(564, 304), Slot(kScrLabelColorBright));
+    EXPECT_EQ(Pixel(800, 304), Slot(kScrLabelColorDark));
     percent = 90;
     matrix->MatrixEditor_SetOverlayState(kOverlayProgress);
     PaintDirty();
-    EXPECT_EQ(Pixel(800, 304), Slot(84));
-    EXPECT_EQ(Pixel(855, 304), Slot(85));
+    EXPECT_EQ(Pixel(800, 304), Slot(kScrLabelColorBright));
+    EXPECT_EQ(Pixel(855, 304), Slot(kScrLabelColorDark));
 }
 
 // ---- repaints
@@ -607,7 +609,7 @@ TEST_F(MatrixTest, AStepChangedWhileAnotherViewCoversTheEditorIsShownWholeAgain)
     matrix->MatrixEditor_StepChanged(386);
     graphics->pageMask = 1 | kMatrixPage;
     PaintDirty();
-    EXPECT_EQ(Pixel(900, 300), Slot(81));
+    EXPECT_EQ(Pixel(900, 300), Slot(kScrGridBackColor));
     const std::vector<uint32_t> shown = Snapshot();
     EXPECT_TRUE(shown == WholeRepaint());
 }
@@ -632,7 +634,7 @@ TEST_F(MatrixTest, NoLaneOrOutOfRangeStepsAreDrawnAndPressedSafely) {
     Inst().shownPage = 9;
     Inst().stepsOnPage = 40;
     PaintAll();
-    EXPECT_EQ(Pixel(500, 200), Slot(81));
+    EXPECT_EQ(Pixel(500, 200), Slot(kScrGridBackColor));
     Press(ColumnX(15), 306);
     Release(ColumnX(15), 306);
     EXPECT_EQ(calls, (std::vector<Call>{{"toggle", 384 + 48 + 15, 2}}));
@@ -649,10 +651,10 @@ TEST_F(MatrixTest, DrumValuesFromOutsideTheirRangeStayInTheGrid) {
     odd->MatrixEditor_SetBaseParam(192);
     Clear(0xFF123456u);
     PaintAll();
-    EXPECT_EQ(Pixel(493, 191), Slot(86));    // the bar from the top, as for 127
-    EXPECT_EQ(Pixel(486, 385), Slot(81));    // no choice brick
-    EXPECT_EQ(Pixel(493, 150), 0xFF123456u); // nothing above the editor
-    EXPECT_EQ(Pixel(490, 560), 0xFF123456u); // nor below it
+    EXPECT_EQ(Pixel(493, 191), Slot(kScrBrickColorOn));  // the bar from the top, as for 127
+    EXPECT_EQ(Pixel(486, 385), Slot(kScrGridBackColor)); // no choice brick
+    EXPECT_EQ(Pixel(493, 150), 0xFF123456u);             // nothing above the editor
+    EXPECT_EQ(Pixel(490, 560), 0xFF123456u);             // nor below it
     EXPECT_EQ(Pixel(437, 300), 0xFF123456u);
     EXPECT_EQ(Pixel(953, 300), 0xFF123456u);
 }

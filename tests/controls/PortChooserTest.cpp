@@ -4,6 +4,7 @@
 #include "controls/IKorvDragBoxMark.h"
 #include "controls/IKorvLabel.h"
 #include "controls/MidiPortAccess.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/PixelScan.h"
 
 #include <map>
@@ -15,7 +16,7 @@ namespace {
 using Names = std::vector<std::string>;
 using Calls = std::vector<std::string>;
 
-constexpr int kPanel = 103;                  // the top panel, #16254D
+constexpr int kPanel = kGuiTopPanelColor;    // the top panel, #16254D
 constexpr uint32_t kLine = 0xFF3C5279;       // slot 1
 constexpr uint32_t kLineHover = 0xFF5060A0;  // slot 2
 constexpr uint32_t kFill = 0xFF30396D;       // slot 3

@@ -1,4 +1,5 @@
 #include "controls/StatusPanels.h"
+#include "controls/SkinSlots.h"
 #include "tests/controls/ControlFixture.h"
 
 #include <algorithm>
@@ -64,13 +65,13 @@ TEST_F(StatusPanelsTest, MessagePanelIsFiftyDesignPixelsHighAboutTheAreaMiddleWi
         const IRECT& p = c.panel;
         const int midX = (p.left + p.right) / 2, midY = (p.top + p.bottom) / 2;
         // The outline runs one pixel inside the fill's right and bottom edges.
-        EXPECT_EQ(Pixel(p.left + 10, p.top), Slot(83));
-        EXPECT_EQ(Pixel(p.left + 10, p.bottom - 1), Slot(83));
-        EXPECT_EQ(Pixel(p.left + 10, p.bottom), Slot(80));
-        EXPECT_EQ(Pixel(p.left, midY), Slot(83));
-        EXPECT_EQ(Pixel(p.right - 1, midY), Slot(83));
-        EXPECT_EQ(Pixel(p.right, midY), Slot(80));
-        EXPECT_EQ(Pixel(p.left + 2, p.top + 2), Slot(80));
+        EXPECT_EQ(Pixel(p.left + 10, p.top), Slot(kScrLineColorDark));
+        EXPECT_EQ(Pixel(p.left + 10, p.bottom - 1), Slot(kScrLineColorDark));
+        EXPECT_EQ(Pixel(p.left + 10, p.bottom), Slot(kScrBackColor));
+        EXPECT_EQ(Pixel(p.left, midY), Slot(kScrLineColorDark));
+        EXPECT_EQ(Pixel(p.right - 1, midY), Slot(kScrLineColorDark));
+        EXPECT_EQ(Pixel(p.right, midY), Slot(kScrBackColor));
+        EXPECT_EQ(Pixel(p.left + 2, p.top + 2), Slot(kScrBackColor));
         // Rounded corner (radius 3, unscaled), and nothing outside the panel.
         EXPECT_EQ(Pixel(p.left, p.top), kGround);
         EXPECT_EQ(Pixel(midX, p.top - 1), kGround);
@@ -78,11 +79,11 @@ TEST_F(StatusPanelsTest, MessagePanelIsFiftyDesignPixelsHighAboutTheAreaMiddleWi
         EXPECT_EQ(Pixel(p.left - 1, midY), kGround);
         EXPECT_EQ(Pixel(p.right + 1, midY), kGround);
         // The text: bright ink inside the panel, centred on it, none outside it.
-        const InkFound ink = Find(Slot(84), p);
+        const InkFound ink = Find(Slot(kScrLabelColorBright), p);
         ASSERT_GT(ink.count, 20);
         EXPECT_NEAR((ink.left + ink.right) / 2, midX, 3);
         EXPECT_NEAR((ink.top + ink.bottom) / 2, midY, 3);
-        EXPECT_EQ(Find(Slot(84), {0, 0, graphics->Width() - 1, p.top - 1}).count, 0);
+        EXPECT_EQ(Find(Slot(kScrLabelColorBright), {0, 0, graphics->Width() - 1, p.top - 1}).count, 0);
         Show(c.scale == 1.0f ? "status-message-1" : "status-message-2");
     }
 }
@@ -91,9 +92,9 @@ TEST_F(StatusPanelsTest, EmptyMessageDrawsThePanelWithoutText) {
     const IRECT area{100, 100, 500, 400};
     Clear(kGround);
     DrawMessageOverlay(graphics.get(), &area, "");
-    EXPECT_EQ(Pixel(300, 225), Slot(83));
-    EXPECT_EQ(Pixel(300, 250), Slot(80));
-    EXPECT_EQ(Find(Slot(84), {140, 225, 450, 275}).count, 0);
+    EXPECT_EQ(Pixel(300, 225), Slot(kScrLineColorDark));
+    EXPECT_EQ(Pixel(300, 250), Slot(kScrBackColor));
+    EXPECT_EQ(Find(Slot(kScrLabelColorBright), {140, 225, 450, 275}).count, 0);
 }
 
 TEST_F(StatusPanelsTest, ProgressTrackFillStaysOnTheTrackForAnyPercentage) {
@@ -127,25 +128,28 @@ TEST_F(StatusPanelsTest, ProgressTrackFillStaysOnTheTrackForAnyPercentage) {
             const int last = g.scale == 1.0f ? f.atScale1 : f.atScale2;
             const int midY = (t.top + t.bottom) / 2;
             // Panel border and fill.
-            EXPECT_EQ(Pixel(p.left + 20, p.top), Slot(85));
-            EXPECT_EQ(Pixel(p.left + 20, p.top + g.border - 1), Slot(85));
-            EXPECT_EQ(Pixel(p.left + 20, p.top + g.border), Slot(80));
-            EXPECT_EQ(Pixel(p.right, midY), Slot(85));
+            EXPECT_EQ(Pixel(p.left + 20, p.top), Slot(kScrLabelColorDark));
+            EXPECT_EQ(Pixel(p.left + 20, p.top + g.border - 1), Slot(kScrLabelColorDark));
+            EXPECT_EQ(Pixel(p.left + 20, p.top + g.border), Slot(kScrBackColor));
+            EXPECT_EQ(Pixel(p.right, midY), Slot(kScrLabelColorDark));
             EXPECT_EQ(Pixel(p.right + 1, midY), kGround);
             EXPECT_EQ(Pixel(p.left - 1, midY), kGround);
             // The fill covers the track from its left to `last`, the track shows after it, and
             // the panel's own fill follows the track.
-            EXPECT_EQ(Pixel(t.left, midY), Slot(84));
-            EXPECT_EQ(Pixel(last, midY), Slot(84));
+            EXPECT_EQ(Pixel(t.left, midY), Slot(kScrLabelColorBright));
+            EXPECT_EQ(Pixel(last, midY), Slot(kScrLabelColorBright));
             if (last < t.right) {
-                EXPECT_EQ(Pixel(last + 1, midY), Slot(85));
+                EXPECT_EQ(Pixel(last + 1, midY), Slot(kScrLabelColorDark));
             }
-            EXPECT_EQ(Pixel(t.right + 1, midY), Slot(80));
-            EXPECT_EQ(Pixel(t.left - 1, midY), Slot(80));
-            EXPECT_EQ(Find(Slot(84), {p.right + 1, 0, graphics->Width() - 1, graphics->Height() - 1}).count,
+            EXPECT_EQ(Pixel(t.right + 1, midY), Slot(kScrBackColor));
+            EXPECT_EQ(Pixel(t.left - 1, midY), Slot(kScrBackColor));
+            EXPECT_EQ(Find(Slot(kScrLabelColorBright),
+                           {p.right + 1, 0, graphics->Width() - 1, graphics->Height() - 1})
+                          .count,
                       0);
             // Title above the track, the percentage from 40 % of the panel height down.
-            EXPECT_GT(Find(Slot(84), {p.left, p.top + g.border, p.right, t.top - 1}).count, 20);
+            EXPECT_GT(Find(Slot(kScrLabelColorBright), {p.left, p.top + g.border, p.right, t.top - 1}).count,
+                      20);
             if (f.percent == 50) Show(g.scale == 1.0f ? "status-progress-1" : "status-progress-2");
         }
     }

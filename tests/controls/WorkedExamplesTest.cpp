@@ -5,6 +5,7 @@
 #include "controls/IKorvButton.h"
 #include "controls/IKorvCircle.h"
 #include "controls/IKorvLabel.h"
+#include "controls/SkinSlots.h"
 #include "model/GlobalState.h"
 #include "model/InstanceModel.h"
 #include "model/ParamNames.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kPanel = 106;
+constexpr int kPanel = kGuiChainsPanelColor;
 
 class WorkedExamples : public PixelScanTest {
   protected:
@@ -45,7 +46,7 @@ TEST_F(WorkedExamples, LabelDragSteps) {
         SetScale(c.scale);
         sets.clear();
         auto* label = Add(new IKorvLabel(nullptr, graphics.get(), 40, kLabelMedium, 1, 255, kLabelCentre, 0,
-                                         105, Recorder(), [&](int, int, bool*, int* range) {
+                                         kGuiMainPanelColor, Recorder(), [&](int, int, bool*, int* range) {
                                              if (range) *range = c.range;
                                              return 0;
                                          }));
@@ -115,7 +116,8 @@ TEST_F(WorkedExamples, NextProgramStopsAtProgram128) {
     InstanceModel& instance = CurrentInstance();
     instance.bank.bytes[kBankNumPrograms] = 120;
     instance.currentProgram = 127;
-    auto* next = Add(new IKorvButton(nullptr, graphics.get(), "", 1, 105, kActionProgramStep, kGlyphRight));
+    auto* next = Add(
+        new IKorvButton(nullptr, graphics.get(), "", 1, kGuiMainPanelColor, kActionProgramStep, kGlyphRight));
     Place(next, {100, 100, 130, 119});
     Press(110, 110);
     Release(110, 110);

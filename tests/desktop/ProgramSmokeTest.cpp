@@ -5,6 +5,7 @@
 #include "app/MidiLibraryLog.h"
 #include "app/MidiSystemRt.h"
 #include "app/SkinTable.h"
+#include "controls/SkinSlots.h"
 #include "link/LinkCommand.h"
 #include "platform/SingleCopyGuard.h"
 #include "tests/desktop/XClient.h"
@@ -171,18 +172,18 @@ class ProgramSmokeTest : public ::testing::Test {
         int x, y, slot;
     };
     static constexpr PanelPlace kPanelPlaces[] = {
-        {351, 300, 100}, // between the block and the step panel
-        {600, 534, 100}, // between the step and the chain panel
-        {481, 1, 101},   // the top strip's top edge
-        {175, 129, 101}, // the block panel's top edge
-        {352, 400, 101}, // the step panel's left edge
-        {481, 669, 101}, // the author panel's bottom edge
-        {5, 100, 103},   // the header
-        {175, 650, 104}, // the block panel under its last block
-        {957, 300, 105}, // the step panel right of the lanes
-        {957, 580, 106}, // the chain panel
-        {957, 640, 107}, // the info panel
-        {5, 40, 110},    // the top strip
+        {351, 300, kGuiBackColor},        // between the block and the step panel
+        {600, 534, kGuiBackColor},        // between the step and the chain panel
+        {481, 1, kGuiOutlineColor},       // the top strip's top edge
+        {175, 129, kGuiOutlineColor},     // the block panel's top edge
+        {352, 400, kGuiOutlineColor},     // the step panel's left edge
+        {481, 669, kGuiOutlineColor},     // the author panel's bottom edge
+        {5, 100, kGuiTopPanelColor},      // the header
+        {175, 650, kGuiLeftPanelColor},   // the block panel under its last block
+        {957, 300, kGuiMainPanelColor},   // the step panel right of the lanes
+        {957, 580, kGuiChainsPanelColor}, // the chain panel
+        {957, 640, kGuiInfoPanelColor},   // the info panel
+        {5, 40, kGuiMChainPanelColor},    // the top strip
     };
     static uint32_t PanelColour(int slot) { return SkinTable().GetColour(slot).Pixel() & 0xFFFFFFu; }
 

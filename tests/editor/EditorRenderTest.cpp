@@ -8,6 +8,7 @@
 #include "controls/IKorvDragBoxBar.h"
 #include "controls/IKorvDragBoxBt.h"
 #include "controls/IKorvPanel.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphicsWin.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -17,12 +18,12 @@
 namespace {
 
 // Skin slots of what is looked at.
-constexpr int kSlotWindow = 100;
-constexpr int kSlotOutline = 101;
-constexpr int kSlotLogo = 9;
-constexpr int kSlotBoxFill = 3;
-constexpr int kSlotLaneFill = 40;
-constexpr int kSlotLaneOutline = 41;
+constexpr int kSlotWindow = kGuiBackColor;
+constexpr int kSlotOutline = kGuiOutlineColor;
+constexpr int kSlotLogo = kBoxLabelFontColorSel;
+constexpr int kSlotBoxFill = kBoxFillColorNrm;
+constexpr int kSlotLaneFill = kBarFillColor;
+constexpr int kSlotLaneOutline = kBarOutlineColor;
 
 class EditorRenderTest : public EditorTest {
   protected:

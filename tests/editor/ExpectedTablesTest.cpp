@@ -35,7 +35,9 @@ TEST(ExpectedBindingsTable, OneRowPerControlWithValidMasksAndPanels) {
         EXPECT_TRUE(names.insert(b.entry).second) << "entry listed twice";
         EXPECT_TRUE(IsOneOf(b.pageMask, {1, 2, 4, 8, 16, 32, 64, 256, 512}));
         EXPECT_TRUE(IsOneOf(b.modeMask, {15, 1, 2, 3, 4, 5, 7, 8, 9, 11, 255}));
-        EXPECT_TRUE(IsOneOf(b.panelId, {kNoPanel, 100, 103, 104, 105, 106, 107, 109, 110}));
+        EXPECT_TRUE(IsOneOf(b.panelId, {kNoPanel, kGuiBackColor, kGuiTopPanelColor, kGuiLeftPanelColor,
+                                        kGuiMainPanelColor, kGuiChainsPanelColor, kGuiInfoPanelColor,
+                                        kGuiAuthorPanelColor, kGuiMChainPanelColor}));
         EXPECT_EQ(b.subIndex, -1);
         EXPECT_TRUE(b.count == 1 || (b.count == 6 && b.stride == 13) || (b.count == 4 && b.stride == 16));
         if (!b.registered) ++unattached;

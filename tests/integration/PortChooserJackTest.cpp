@@ -7,6 +7,7 @@
 #include "app/MidiConnectionPorts.h"
 #include "app/MidiSystemRt.h"
 #include "controls/IKorvDragBoxBtPort.h"
+#include "controls/SkinSlots.h"
 #include "link/GuiThread.h"
 #include "link/LinkCommand.h"
 #include "link/UnitLink.h"
@@ -33,7 +34,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr int kTopPanel = 103;
+constexpr int kTopPanel = kGuiTopPanelColor;
 // Heartbeats that offer the handshake before the test gives up: the dummy driver may drop the
 // MIDI events of a cycle its client missed.
 constexpr int kHandshakeOffers = 5;
