@@ -10,6 +10,7 @@
 #include "controls/IKorvEdit.h"
 #include "controls/IKorvLabel.h"
 #include "controls/IKorvPanel.h"
+#include "controls/SkinSlots.h"
 #include "framework/IGraphicsWin.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
@@ -23,11 +24,11 @@
 namespace {
 
 // Skin slots of what is looked at.
-constexpr int kSlotBoxLine = 1;        // a value box's frame
-constexpr int kSlotSelectedFrame = 10; // the frame of a marked box
-constexpr int kSlotLabelText = 8;
-constexpr int kSlotLabelTextLit = 9;
-constexpr int kSlotBoxFill = 3;
+constexpr int kSlotBoxLine = kBoxLineColorNrm;        // a value box's frame
+constexpr int kSlotSelectedFrame = kBoxSelFrameColor; // the frame of a marked box
+constexpr int kSlotLabelText = kBoxLabelFontColorNrm;
+constexpr int kSlotLabelTextLit = kBoxLabelFontColorSel;
+constexpr int kSlotBoxFill = kBoxFillColorNrm;
 
 class RefreshRenderTest : public EditorTest {
   protected:
