@@ -7,8 +7,10 @@
 // KorvelEditor.cpp (editor open and close), KorvelStatus.cpp (status, indicators, timer tick),
 // KorvelHostHooks.cpp (unit connection, operation mode, port lists, host data), KorvelScale.cpp
 // (GUI scale), KorvelParams.cpp (parameter and state interface), KorvelControls.cpp (the
-// controls' callbacks), KorvelEditorHost.cpp (the rest of what the editor side reaches).
+// controls' callbacks), KorvelEditorHost.cpp (the rest of what the editor side reaches),
+// KorvelMainMenu.cpp (the main menu and the link's send and receive menus).
 
+#include "app/HelpLinks.h"
 #include "app/IPlugCTRL.h"
 #include "app/MidiConnectionPorts.h"
 #include "controls/IKorvEdit.h"
@@ -25,6 +27,7 @@
 
 class SkinTable;
 class MidiConnection;
+struct EditorMenuHooks;
 
 // The millisecond stamps of the timer ticks.
 struct TickStamps {
@@ -192,6 +195,17 @@ class Korvel : public IPlugCTRL, public EditorHost {
     MidiPortAccess* PortAccess() override;
     bool UnitPlaying() override;
 
+    // ---- The main menu and the link's menus. Each is built anew, shown at the rectangle and its
+    // choice run; a menu closed without a choice runs nothing.
+    // The "MENU" button's menu: file, bank, program, chain, variation, meta-chain and page
+    // commands, the debug read-outs, the manual and the web links.
+    void MainMenu_Run(IRECT* rect);
+    // The "SEND" (send set) or "RECEIVE" menu: the transfers and the link reset.
+    void ShowTransferMenu(IRECT* rect, bool send);
+    // Gives the editor window's hooks the three menus above.
+    void ConnectMainMenus(EditorMenuHooks& menus);
+    HelpLinks helpLinks; // the web addresses the main menu opens
+
     int32_t ClassDataSize() const { return classDataSize_; }
     const ChunkBuffer& StateChunkBuffer() const { return stateBuffer_; }
 
@@ -208,6 +222,12 @@ class Korvel : public IPlugCTRL, public EditorHost {
     void SaveScale(int index, int percent);
     // Resizes the window to the scale's size and lays everything out again.
     void ResizeToScale();
+    // The main menu's commands: the current bank initialised and the unit told, a read-out, an
+    // entry of the manual submenu, and a link opened through the graphics (no question asked).
+    void InitializeBankAndTell();
+    void ShowDebugReadOut(int entry);
+    void OpenManualEntry(int entry);
+    void OpenHelpLink(const std::string& link, const std::string& errorText);
 
     std::unique_ptr<EditorView> view_;                            // the editor side, never null
     int32_t classDataSize_ = 0;                                   // the main object's own size in bytes

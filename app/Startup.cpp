@@ -75,7 +75,9 @@ int RunKorvel(ShellHost& host) {
         const std::lock_guard<std::mutex> lock(gConstructionLock);
         plug = std::make_unique<Korvel>(link, clock);
     }
-    plug->SetEditorView(std::make_unique<EditorWindow>(*plug));
+    auto editor = std::make_unique<EditorWindow>(*plug);
+    plug->ConnectMainMenus(editor->menus);
+    plug->SetEditorView(std::move(editor));
     plug->midiConnection = connection.get();
     plug->waitMs = host.waitMs;
     plug->setUpMidiPorts = [&plug, &connection] { return SetUpMidiPorts(*plug, *connection); };
