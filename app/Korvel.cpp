@@ -3,6 +3,7 @@
 #include "app/Korvel.h"
 
 #include "app/AppSettings.h"
+#include "editor/EditorWindow.h"
 #include "formats/BankChunk.h"
 #include "formats/ChunkBankStore.h"
 #include "formats/FactoryBank.h"
@@ -57,6 +58,10 @@ void Korvel::SetEditorView(std::unique_ptr<EditorView> view) {
     if (!view) return;
     view_ = std::move(view);
     InstallEditorHooks(view_.get());
+    if (auto* window = dynamic_cast<EditorWindow*>(view_.get())) {
+        ConnectMenus(window->menus);
+        ConnectMainMenus(window->menus);
+    }
 }
 
 InstanceModel& Korvel::Current() const {

@@ -7,23 +7,31 @@
 // KorvelEditor.cpp (editor open and close), KorvelStatus.cpp (status, indicators, timer tick),
 // KorvelHostHooks.cpp (unit connection, operation mode, port lists, host data), KorvelScale.cpp
 // (GUI scale), KorvelParams.cpp (parameter and state interface), KorvelControls.cpp (the
-// controls' callbacks), KorvelEditorHost.cpp (the rest of what the editor side reaches),
-// KorvelMainMenu.cpp (the main menu and the link's send and receive menus).
+// controls' callbacks), KorvelEditorHost.cpp (the rest of what the editor side reaches), and the
+// popup menus of the parameter controls: KorvelParamMenus.cpp (the right-press router, chain,
+// variation, meta-chain, page and chain name menus), KorvelProgramMenus.cpp (program menu and
+// program chooser), KorvelValueMenu.cpp (value menus), KorvelLaneMenus.cpp (drum lane, step
+// lane and instance solo menus), KorvelMainMenu.cpp (the main menu and the link's send and
+// receive menus).
 
 #include "app/HelpLinks.h"
 #include "app/IPlugCTRL.h"
 #include "app/MidiConnectionPorts.h"
+#include "app/ParamMenuContext.h"
 #include "controls/IKorvEdit.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorView.h"
 #include "editor/StatusOverlay.h"
 #include "formats/ChunkBuffer.h"
+#include "framework/MenuCommand.h"
 #include "model/InstanceModel.h"
 #include "model/ParamNames.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 
 class SkinTable;
 class MidiConnection;
@@ -63,7 +71,8 @@ class Korvel : public IPlugCTRL, public EditorHost {
     Korvel(UnitLink& link, LinkClock& clock);
     ~Korvel() override;
 
-    // The editor side; the default has no controls. Set it before the editor opens.
+    // The editor side; the default has no controls. Set it before the editor opens. An editor
+    // window gets the popup menus for its hooks.
     void SetEditorView(std::unique_ptr<EditorView> view);
     EditorView& View() { return *view_; }
 
@@ -195,6 +204,47 @@ class Korvel : public IPlugCTRL, public EditorHost {
     MidiPortAccess* PortAccess() override;
     bool UnitPlaying() override;
 
+    // ---- Popup menus of the parameter controls and their commands. Every menu is built anew,
+    // shown at the rectangle and read; a menu closed without a choice changes nothing. The
+    // commands act on the current instance; their link messages and parameter sends go to the
+    // unit only while the link is on.
+    // The right press of a parameter control, for an instance (-1 the current one).
+    void ShowParamPopupMenu(int instance, IRECT* rect, int param);
+    void ShowChainMenu(IRECT* rect);
+    void DoChainMenuCommand(MenuCommand command);
+    void ShowChainVarMenu(IRECT* rect);
+    void DoChainVarMenuCommand(MenuCommand command);
+    void ShowMetaChainMenu(IRECT* rect);
+    void DoMetaChainMenuCommand(MenuCommand command);
+    void ShowPageMenu(IRECT* rect);
+    void DoPageMenuCommand(MenuCommand command);
+    void ShowProgramMenu(IRECT* rect);
+    void DoProgramMenuCommand(MenuCommand command);
+    // The programs of the bank in groups of 16, for the program sequence slots (select off) or
+    // the program chooser button (select on, which also selects the chosen program). Returns
+    // the program, kChoseNoProgram or kChoseNothing.
+    static constexpr int kChoseNoProgram = -1;
+    static constexpr int kChoseNothing = -999;
+    int ShowProgramChooserMenu(IRECT* rect, int param, bool select);
+    void ShowChainNameMenu(IRECT* rect);
+    // The value items of the menu context, after its "Reset"; and the handler of its choice.
+    void BuildValueMenu();
+    void DoValueMenuCommand();
+    // The value menu of a guitar-strum parameter.
+    void ShowStrumValueMenu(IRECT* rect, int param);
+    void ShowDrumLaneMenu(IRECT* rect);
+    void DoDrumLaneMenuCommand(MenuCommand command);
+    // Solo, mute and un-mute of a drum lane, by the lane's 'Active' parameter.
+    void ShowDrumLaneSoloMenu(IRECT* rect, int param);
+    // The matrix editor's menu for the lane of a step parameter, with the value (or, in the
+    // velocity area, the velocity) at the pressed point.
+    void ShowStepLaneMenu(IRECT* rect, int stepParam, bool velocityArea, int value);
+    void ShowInstanceSoloMenu(IRECT* rect, int instance);
+    // Gives the editor window's hooks the menus above.
+    void ConnectMenus(EditorMenuHooks& menus);
+    // The draws of the step shuffle; unset, the program's random generator.
+    std::function<uint32_t()> drawRandom;
+
     // ---- The main menu and the link's menus. Each is built anew, shown at the rectangle and its
     // choice run; a menu closed without a choice runs nothing.
     // The "MENU" button's menu: file, bank, program, chain, variation, meta-chain and page
@@ -222,6 +272,18 @@ class Korvel : public IPlugCTRL, public EditorHost {
     void SaveScale(int index, int percent);
     // Resizes the window to the scale's size and lays everything out again.
     void ResizeToScale();
+    // Menu support: showing a menu; the flags of a change, without sending while the link is
+    // off; a value stored and applied; a link message or the clipboard image sent while the
+    // link is on, for the current instance.
+    bool PopUp(PopupMenu& menu, const IRECT* rect);
+    int MenuFlags(int flags);
+    void StoreParam(InstanceModel& instance, int param, int value, int flags);
+    void SendMenuMessage(int command, std::span<const uint8_t> payload = {});
+    void SendClipboardImage(int command);
+    void ShowValueMenu(IRECT* rect, InstanceModel& instance, int param, const ParamInfo_t& def);
+    void ShuffleSteps();
+    void SendLaneCommand(int command, int lane, std::optional<uint8_t> value = std::nullopt);
+
     // The main menu's commands: the current bank initialised and the unit told, a read-out, an
     // entry of the manual submenu, and a link opened through the graphics (no question asked).
     void InitializeBankAndTell();
@@ -236,6 +298,7 @@ class Korvel : public IPlugCTRL, public EditorHost {
     StatusOverlay status_;                                        // the status text
     TickStamps tickStamps_;                                       // the timer's stamps
     std::unique_ptr<MidiConnectionPorts> portAccess_;             // the port choosers' access, once asked for
+    ParamMenuContext menuContext_;                                // the value menu being shown
 };
 
 // The skin table, made by the first editor open and kept for the run; nullptr before.

@@ -23,8 +23,9 @@ namespace {
 
 // The resource folder entry of the manual file beside the program.
 constexpr int kResourceManual = 2;
-// The link command that initialises an instance's bank: b0 the instance.
-constexpr int kLinkBankInitialize = 20;
+// The chain, variation and meta-chain submenus lack the parameter menus' first three entries
+// ("Reset", "Select ...", separator): their entries run the handlers' commands three further on.
+constexpr int kEditCommandOffset = 3;
 
 constexpr const char* kLinkCaption = "OpenURL";
 constexpr const char* kNoInternet = "Can't open URL: no internet connection detected";
@@ -56,6 +57,16 @@ void Korvel::MainMenu_Run(IRECT* rect) {
         if (b == kBankLoad) LoadBankCmd();
         if (b == kBankSave) SaveBankCmd();
         if (b == kBankInitialize) InitializeBankAndTell();
+    } else if (tree.program.chosenIndex >= 0) {
+        DoProgramMenuCommand(tree.program.chosenIndex);
+    } else if (tree.chain.chosenIndex >= 0) {
+        DoChainMenuCommand(tree.chain.chosenIndex + kEditCommandOffset);
+    } else if (tree.chainVariation.chosenIndex >= 0) {
+        DoChainVarMenuCommand(tree.chainVariation.chosenIndex + kEditCommandOffset);
+    } else if (tree.metaChain.chosenIndex >= 0) {
+        DoMetaChainMenuCommand(tree.metaChain.chosenIndex + kEditCommandOffset);
+    } else if (tree.page.chosenIndex >= 0) {
+        DoPageMenuCommand(tree.page.chosenIndex);
     } else if (tree.debugInfo.chosenIndex >= 0) {
         ShowDebugReadOut(tree.debugInfo.chosenIndex);
     } else if (tree.openManual.chosenIndex >= 0) {
@@ -66,7 +77,7 @@ void Korvel::MainMenu_Run(IRECT* rect) {
 void Korvel::InitializeBankAndTell() {
     const uint8_t instance = uint8_t(Current().instanceNumber);
     Bank_InitializeCmd(instance);
-    SendLinkMessage(kLinkBankInitialize, instance, std::span(&instance, 1));
+    SendMenuMessage(kCmdBankInitialize, std::span(&instance, 1));
 }
 
 void Korvel::ShowTransferMenu(IRECT* rect, bool send) {

@@ -4,9 +4,9 @@
 #include "app/FileDialogsPlatform.h"
 #include "app/Korvel.h"
 #include "app/MidiConnection.h"
-#include "app/MidiLibraryLog.h"
 #include "app/MidiPorts.h"
 #include "app/MidiSystemRt.h"
+#include "app/ProgramRandom.h"
 #include "editor/EditorWindow.h"
 #include "framework/IGraphicsWin.h"
 #include "link/GuiThread.h"
@@ -17,7 +17,6 @@
 #include "platform/SingleCopyGuard.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <mutex>
 
@@ -26,14 +25,11 @@ namespace {
 // Held while the main object is built.
 std::mutex gConstructionLock;
 
-// Before the program's own lines on the terminal.
-constexpr const char* kProgramName = "Korvel HX Control Interface";
-
 } // namespace
 
 void LoadSettingsAtStartup(const std::string& configFolder) {
     Settings().SetStartValues();
-    std::srand(unsigned(std::time(nullptr)));
+    TheProgramRandom().Seed(uint32_t(std::time(nullptr)));
     Settings().ReadSettingsIni(configFolder);
 }
 
@@ -47,11 +43,7 @@ int RunKorvel(ShellHost& host) {
     }
 
     MarkGuiThread();
-    MidiLibraryLog::Install(kProgramName);
     MidiSystemRt rtMidi;
-    rtMidi.noSystem = [](const std::string& finding) {
-        std::printf("%s: %s\n", kProgramName, finding.c_str());
-    };
     auto connection =
         std::make_unique<MidiConnection>(host.midiSystem ? *host.midiSystem : rtMidi, Settings());
     LinkClock& clock = host.clock ? *host.clock : DefaultLinkClock();
@@ -75,9 +67,7 @@ int RunKorvel(ShellHost& host) {
         const std::lock_guard<std::mutex> lock(gConstructionLock);
         plug = std::make_unique<Korvel>(link, clock);
     }
-    auto editor = std::make_unique<EditorWindow>(*plug);
-    plug->ConnectMainMenus(editor->menus);
-    plug->SetEditorView(std::move(editor));
+    plug->SetEditorView(std::make_unique<EditorWindow>(*plug));
     plug->midiConnection = connection.get();
     plug->waitMs = host.waitMs;
     plug->setUpMidiPorts = [&plug, &connection] { return SetUpMidiPorts(*plug, *connection); };

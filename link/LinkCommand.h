@@ -52,6 +52,56 @@ enum LinkCommand_t : uint8_t {
     kCmdStartProgram = 92,
     kCmdStartAutomation = 93,
 
+    // Edit commands, both ways unless marked. "image" is the 10-byte EditClipboard; "program",
+    // "chain", "variation", "page" are {that number, ..., instance} as UnitEdits reads them.
+    kCmdBankInitialize = 20,         // b0 instance
+    kCmdBankCopy = 21,               // unit: image
+    kCmdBankPaste = 22,              // unit: b0 target instance
+    kCmdProgramInitialize = 23,      // b0 program, b1 instance
+    kCmdProgramInsert = 24,          // b0 program, b1 instance
+    kCmdProgramCopy = 25,            // image
+    kCmdProgramDelete = 26,          // b0 program, b1 instance
+    kCmdProgramPaste = 27,           // b0 program, b1 instance
+    kCmdProgramDuplicate = 28,       // b0 program, b1 instance
+    kCmdChainInitialize = 29,        // b0 chain, b1 instance
+    kCmdChainInitializeAll = 30,     // b0 instance
+    kCmdChainInsert = 31,            // b0 chain, b1 instance
+    kCmdChainDelete = 32,            // b0 chain, b1 instance
+    kCmdChainCopy = 33,              // image
+    kCmdChainDuplicate = 34,         // b0 chain, b1 instance
+    kCmdChainPaste = 35,             // b0 chain, b1 instance
+    kCmdMetaChainInitialize = 36,    // b0 meta-chain
+    kCmdMetaChainInitializeAll = 37, // no payload
+    kCmdMetaChainInsert = 38,        // b0 meta-chain
+    kCmdMetaChainDelete = 39,        // b0 meta-chain
+    kCmdMetaChainCopy = 40,          // image
+    kCmdMetaChainDuplicate = 41,     // image
+    kCmdMetaChainPaste = 42,         // b0 meta-chain
+    kCmdPageInitialize = 43,         // b0 page, b1 program, b2 instance
+    kCmdPageCopy = 44,               // image
+    kCmdPagePaste = 45,              // b0 page, b1 program, b2 instance
+    kCmdStepCopy = 46,               // unit: image
+    kCmdStepPaste = 47,              // unit: b0 step, b1 program, b2 instance
+    kCmdStepDelete = 48,             // unit: b0 step, b1 program, b2 instance
+    kCmdStepInsert = 49,             // unit: b0 step, b1 program, b2 instance
+    kCmdLaneQuantize = 50,           // b0 lane 0..5, b1 program, b2 instance
+    kCmdLaneSetAll = 51,             // b0 lane, b1 program, b2 instance, b3 value
+    kCmdLaneFlipKeys = 52,           // b0 lane, b1 program, b2 instance
+    kCmdLaneShift = 53,              // b0 lane, b1 program, b2 instance, b3 amount (int8)
+    kCmdVariationInitialize = 58,    // b0 chain, b1 variation, b2 instance
+    kCmdVariationInitializeAll = 59, // b0 chain, b1 instance
+    kCmdVariationInsert = 60,        // b0 chain, b1 variation, b2 instance
+    kCmdVariationDelete = 61,        // b0 chain, b1 variation, b2 instance
+    kCmdVariationCopy = 62,          // image
+    kCmdVariationDuplicate = 63,     // b0 chain, b1 variation, b2 instance
+    kCmdVariationPaste = 64,         // b0 chain, b1 variation, b2 instance
+    kCmdChainClone = 65,             // b0 chain, b1 instance
+    kCmdVariationClone = 66,         // b0 chain, b1 variation, b2 instance
+    kCmdLaneQuantizeVelocity = 67,   // b0 lane, b1 program, b2 instance
+    kCmdLaneSetVelocity = 68,        // b0 lane, b1 program, b2 instance, b3 velocity
+    kCmdLaneAddVelocity = 69,        // b0 lane, b1 program, b2 instance, b3 change (int8)
+    kCmdProgramClone = 74,           // b0 program, b1 instance
+
     kCmdAck = 100,           // transfer acknowledgement, no payload
     kCmdError = 101,         // error report: {LinkError_t, 0, 0}
     kCmdLinkOnReply = 121,   // the program's answer to the unit's handshake, no payload

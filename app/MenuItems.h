@@ -1,0 +1,16 @@
+#pragma once
+// Building the main object's popup menus from tables of entry texts.
+
+#include "framework/PopupMenu.h"
+
+#include <span>
+#include <string>
+
+// Appends one entry per text in order, a separator for nullptr; the entry at `submenuAt` opens
+// `submenu`.
+void AddMenuItems(PopupMenu& menu, std::span<const char* const> texts, int submenuAt = -1,
+                  PopupMenu* submenu = nullptr);
+// Appends a plain entry, ticked when `checked`; returns it (none when the list cannot grow).
+PopupMenuItem* AddMenuItem(PopupMenu& menu, const std::string& text, bool checked = false);
+// Ticks an entry.
+void CheckMenuItem(PopupMenuItem* item);

@@ -1,0 +1,6 @@
+#include "app/ProgramRandom.h"
+
+ProgramRandom& TheProgramRandom() {
+    static ProgramRandom generator;
+    return generator;
+}
