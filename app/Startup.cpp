@@ -4,6 +4,7 @@
 #include "app/FileDialogsPlatform.h"
 #include "app/Korvel.h"
 #include "app/MidiConnection.h"
+#include "app/MidiLibraryLog.h"
 #include "app/MidiPorts.h"
 #include "app/MidiSystemRt.h"
 #include "app/ProgramRandom.h"
@@ -25,6 +26,9 @@ namespace {
 // Held while the main object is built.
 std::mutex gConstructionLock;
 
+// Before the program's own lines on the terminal.
+constexpr const char* kProgramName = "Korvel HX Control Interface";
+
 } // namespace
 
 void LoadSettingsAtStartup(const std::string& configFolder) {
@@ -43,7 +47,11 @@ int RunKorvel(ShellHost& host) {
     }
 
     MarkGuiThread();
+    MidiLibraryLog::Install(kProgramName);
     MidiSystemRt rtMidi;
+    rtMidi.noSystem = [](const std::string& finding) {
+        std::printf("%s: %s\n", kProgramName, finding.c_str());
+    };
     auto connection =
         std::make_unique<MidiConnection>(host.midiSystem ? *host.midiSystem : rtMidi, Settings());
     LinkClock& clock = host.clock ? *host.clock : DefaultLinkClock();

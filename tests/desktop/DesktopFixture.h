@@ -98,7 +98,7 @@ inline std::string IniValue(const std::string& ini, const std::string& key) {
     return value.substr(value.find(':') + 1);
 }
 
-// A fresh user: settings and runtime folders of the test's own.
+// A fresh user: settings, data and runtime folders of the test's own.
 class DesktopTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -4,6 +4,7 @@
 //
 // Where it clicks: the places the layout gives the controls at scale 1 (964 x 671):
 //   "rand. start" box (parameter 72)  265, 522 .. 340, 549, its value box the lower 16 rows
+//   "arp. latch" box (parameter 43)   181, 278 .. 270, 305, likewise
 //   program name field                 733, 104 .. 952, 122
 //   "SEND" button                      233, 51, 67 x 16
 //   "MENU" button                      362, 204, 67 x 16
@@ -24,10 +25,12 @@ struct Area {
     int left, top, right, bottom; // right and bottom inside
 };
 constexpr Area kRandStartValue{265, 534, 340, 549};
+constexpr Area kLatchValue{181, 290, 270, 305};
 constexpr Area kProgramName{733, 104, 952, 122};
 constexpr Area kMatrix{438, 185, 952, 405};
 
 constexpr int kParamRandomizeStart = 72;
+constexpr int kParamLatch = 43;
 
 std::vector<uint8_t> Bytes(const std::string& hex) {
     std::vector<uint8_t> bytes;
@@ -168,6 +171,7 @@ class EndToEndTest : public DesktopTest {
         }
         return values;
     }
+    // Whether the unit received a chunk of the slot for instance 0 whole.
     bool HasChunk(const char* slot) {
         unit_.Poll();
         const std::vector<SimUnitProcess::Chunk>& chunks = unit_.Chunks();
@@ -210,14 +214,20 @@ TEST_F(EndToEndTest, DragWheelMenusAndNameReachTheUnitAndShow) {
     EXPECT_EQ(ParamValues(kParamRandomizeStart).back(), top);
     EXPECT_TRUE(WaitForShot(kRandStartValue, raised)) << "the same value shows differently";
 
-    // A right press opens the value menu; its "Reset" brings back the row's default, 0, which
-    // the factory bank holds there too.
-    ASSERT_TRUE(OpenMenu(302, 542, 3)) << "no value menu";
+    // A right press opens the value menu; its "Reset" brings back the row's default, "off",
+    // which the factory bank holds there too.
+    MoveTo(225, 298);
+    const std::vector<uint32_t> latchOff = SettledShot(kLatchValue);
+    x_.Wheel(true);
+    ASSERT_TRUE(WaitFor([&] { return ParamValues(kParamLatch).size() == 1; }, 5s));
+    EXPECT_EQ(ParamValues(kParamLatch).back(), 1);
+    EXPECT_TRUE(WaitForShot(kLatchValue, latchOff, true));
+    ASSERT_TRUE(OpenMenu(225, 298, 3)) << "no value menu";
     ChooseWithKeys({"Down"});
-    ASSERT_TRUE(WaitFor([&] { return ParamValues(kParamRandomizeStart).size() == dragged.size() + 3; }, 5s));
-    EXPECT_EQ(ParamValues(kParamRandomizeStart).back(), 0);
-    MoveTo(302, 542);
-    EXPECT_TRUE(WaitForShot(kRandStartValue, before)) << "the reset value shows differently";
+    ASSERT_TRUE(WaitFor([&] { return ParamValues(kParamLatch).size() == 2; }, 5s));
+    EXPECT_EQ(ParamValues(kParamLatch).back(), 0);
+    MoveTo(225, 298);
+    EXPECT_TRUE(WaitForShot(kLatchValue, latchOff)) << "the reset value shows differently";
 
     // A press on the program name opens its text entry; the typed name reaches the unit.
     const std::vector<uint32_t> named = SettledShot(kProgramName);
@@ -264,6 +274,10 @@ TEST_F(EndToEndTest, TheMainMenuSavesInitialisesAndLoadsTheBankThroughFileDialog
     ASSERT_TRUE(OpenMenu(395, 212));
     ChooseWithKeys({"Down", "Down", "Right"});
     ASSERT_TRUE(AnswerFileDialog("Open", bankFile.string())) << "no open dialog answered";
-    EXPECT_TRUE(WaitFor([&] { return HasChunk("bank"); }, 10s)) << "the loaded bank did not reach the unit";
+    // Its transfer starts with the bank chunk's tag ("bbnk").
+    ASSERT_TRUE(WaitFor([&] { return !Frames(kCmdBankData).empty(); }, 10s))
+        << "the loaded bank was not sent";
+    EXPECT_EQ(Frames(kCmdStartBank).size(), 1u);
+    EXPECT_EQ(Frames(kCmdBankData)[0].payloadHex.substr(0, 8), "62626e6b");
     EXPECT_TRUE(WaitForShot(kProgramName, named)) << "the loaded bank's name does not show";
 }

@@ -38,9 +38,17 @@ long PidOf(Display* display, Window window) {
     return pid;
 }
 
+// Windows of the program come and go while the client looks at them (menus close, dialogs end):
+// a request about a window that is gone fails, and the client goes on without its answer.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 } // namespace
 
-XClient::XClient() : display_(XOpenDisplay(nullptr)) {}
+XClient::XClient() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(&IgnoreXError);
+}
 
 XClient::~XClient() {
     if (display_) XCloseDisplay(D(display_));
