@@ -20,7 +20,6 @@
 #include "model/ParamText.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 // ---- value texts and rules

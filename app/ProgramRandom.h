@@ -8,7 +8,7 @@
 class ProgramRandom {
   public:
     void Seed(uint32_t seed) { engine_.seed(seed); }
-    // The next draw, 0 .. 2^31 - 2.
+    // The next draw, 1 .. 2^31 - 2.
     uint32_t Next() { return uint32_t(engine_()); }
 
   private:
