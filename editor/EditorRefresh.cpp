@@ -36,6 +36,7 @@
 #include "model/ChainConditions.h"
 #include "model/GlobalState.h"
 #include "model/InstanceModel.h"
+#include "model/OpsSupport.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
 #include "model/ParamNames.h"
@@ -212,8 +213,8 @@ void EditorRefresh::RefreshLaneView() {
 void EditorRefresh::RefreshProgramName() {
     if (!OpenGraphics()) return;
     const InstanceModel& m = Current();
-    const bool hasProgram = m.currentProgram >= 0 && m.currentProgram < kProgramCount;
-    Edit_SetText(c_.mProgramNameEdit, hasProgram ? m.programNames[m.currentProgram] : "");
+    Edit_SetText(c_.mProgramNameEdit,
+                 IsProgramNumber(m.currentProgram) ? m.programNames[m.currentProgram] : "");
 }
 
 void EditorRefresh::RefreshChainName() {
@@ -531,7 +532,7 @@ void EditorRefresh::ShowDrumLane(int lane) {
     for (IKorvDragBoxBt* box :
          {c_.mDrumRandVeloBox, c_.mDrumRandStartBox, c_.mDrumChanceBox, c_.mDrumRollBox})
         PointAtDrumLane(box, lane);
-    graphics->DirtyOverlappingControls(c_.mDrumLaneTitle, true);
+    graphics->DirtyOverlappingControls(c_.mBlockPanel, true);
 }
 
 void EditorRefresh::ClearDrumNoteHighlight(int lane, int note) {

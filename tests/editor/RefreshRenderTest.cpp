@@ -27,6 +27,7 @@ constexpr int kSlotBoxLine = 1;        // a value box's frame
 constexpr int kSlotSelectedFrame = 10; // the frame of a marked box
 constexpr int kSlotLabelText = 8;
 constexpr int kSlotLabelTextLit = 9;
+constexpr int kSlotBoxFill = 3;
 
 class RefreshRenderTest : public EditorTest {
   protected:
@@ -60,6 +61,8 @@ class RefreshRenderTest : public EditorTest {
         screen->UpdateNow();
         EXPECT_TRUE(backend->SaveScreen((folder / (name + ".png")).string()));
     }
+    // A value stored as a control stores it.
+    void SetParam(int index, int value) { window->Callbacks().SetParam()(index, -1, value); }
     void FromUnit(uint8_t command, std::vector<uint8_t> payload) {
         unit.SendFrame(command, 0, payload);
         Pump();
@@ -124,6 +127,33 @@ TEST_F(RefreshRenderTest, TheUnitsChangesAreDrawnWhereTheyShow) {
     EXPECT_GT(Count(c.mPageLabels[2]->drawRect, Slot(kSlotLabelTextLit)), 0);
     EXPECT_EQ(Count(c.mPageLabels[0]->drawRect, Slot(kSlotLabelTextLit)), 0);
     EXPECT_GT(Count(c.mPageLabels[0]->drawRect, Slot(kSlotLabelText)), 0);
+}
+
+// The conditions of a variation: a range operator hides the third value box and widens the other
+// two; the caption "value 3" is gone from the screen, the second box's fill reaches over the place
+// the third had.
+TEST_F(RefreshRenderTest, ARangeOperatorRedrawsTheConditionValues) {
+    const EditorControls& c = C();
+    SetParam(kParamCurrentChain, 2);
+    SetParam(kParamChainVariation, 0);
+    IMouseMods left{};
+    left.left = true;
+    c.mConditionsButton->MouseDown(0, 0, &left);
+    PaintMarked("refresh-conditions");
+    const IRECT third = c.mConditionBoxes[4][0]->drawRect;
+    const IRECT thirdCaption{third.left, third.top, third.right, third.bottom - GuiScale().boxHeight};
+    const uint32_t panel = Slot(c.mChainPanel->panelId);
+    ASSERT_GT(CountOther(thirdCaption, panel), 10) << "value 3 is written";
+
+    SetParam(kParamCondOperator1, 4);
+    PaintMarked("refresh-conditions-range");
+    EXPECT_EQ(CountOther(thirdCaption, panel), 0);
+    const IRECT second = c.mConditionBoxes[3][0]->drawRect;
+    EXPECT_EQ(second.left, 667);
+    EXPECT_EQ(second.right, third.right);
+    EXPECT_GT(
+        Count({second.left + 2, second.bottom - 8, second.right - 2, second.bottom - 2}, Slot(kSlotBoxFill)),
+        50);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 
 #include "controls/IKorvArrow.h"
 #include "controls/IKorvBarLabel.h"
+#include "controls/IKorvBlockLabel.h"
 #include "controls/IKorvButton.h"
+#include "controls/IKorvCheckBox.h"
 #include "controls/IKorvCircle.h"
 #include "controls/IKorvDragBoxBar.h"
 #include "controls/IKorvDragBoxBt.h"
@@ -429,6 +431,26 @@ TEST_F(RefreshTest, TheGateLaneTitleFollowsItsLaneModeInTheArpeggiatorModesOnly)
     EXPECT_EQ(Text(&C().mLaneBars[kLaneScaleStep]->Title().Caption()), "1. KICK");
 }
 
+// In the drum sequencer the drum-lane block shows the selected drum lane's values.
+TEST_F(RefreshTest, TheDrumLaneBlockFollowsTheSelectedDrumLane) {
+    UserSets(C().mOperationModeBox, kModeDrumLane);
+    ASSERT_EQ(Current().opMode, kModeDrumLane);
+    Clean();
+    UserSets(C().mDrumLaneBox, 2);
+    EXPECT_EQ(C().mDrumNotesRow->Page(), 2);
+    EXPECT_EQ(C().mDrumNotesRow->Box(0).binding.paramIdx, DrumParam(2, kDrumNote1));
+    EXPECT_EQ(C().mDrumRandVeloBox->binding.paramIdx, DrumParam(2, kDrumRandomizeVelocity));
+    EXPECT_EQ(C().mDrumRandVeloBox->Box().binding.paramIdx, DrumParam(2, kDrumRandomizeVelocity));
+    EXPECT_EQ(C().mDrumRollBox->Box().binding.paramIdx, DrumParam(2, kDrumRoll));
+    EXPECT_EQ(C().mDrumActiveCheck->binding.paramIdx, DrumParam(2, kDrumActive));
+    EXPECT_EQ(C().mDrumSoloCheck->binding.paramIdx, kParamDrumLaneSolo); // one for all lanes
+    EXPECT_TRUE(Dirty(C().mDrumLaneTitle));
+    EXPECT_TRUE(Dirty(C().mDrumChanceBox));
+    // "Selected lane" follows, and the matrix editor shows that lane.
+    EXPECT_EQ(Current().Bank(kBankSelectedLane), 2);
+    EXPECT_EQ(C().mMatrixEditor->MatrixEditor_BaseParam(), LaneParam(2, 0));
+}
+
 // ---- pages, steps and lanes
 
 TEST_F(RefreshTest, ThePlayingStepLightsItsLedsAndPageLabel) {
@@ -527,7 +549,7 @@ TEST_F(RefreshTest, LanesPagesChainsMetaChainsAndInstancesOutOfRangeAddressNothi
         EXPECT_STREQ(C().mMetaChainNameEdit->Text(), current == 1 ? "intro" : "- no meta-chain -") << current;
     }
     // An instance number beyond the eight names the last.
-    SystemSettingsBlock().element[0] = IntAsWord(12);
+    SystemSettingsBlock().element[kParamInstance - kFirstSystemParam] = IntAsWord(12);
     Editor().RefreshForInstance();
     EXPECT_EQ(&CurrentInstance(), &Inst(7));
     EXPECT_EQ(C().mInstanceBar->currentInstance, 7);
