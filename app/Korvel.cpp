@@ -58,7 +58,10 @@ void Korvel::SetEditorView(std::unique_ptr<EditorView> view) {
     if (!view) return;
     view_ = std::move(view);
     InstallEditorHooks(view_.get());
-    if (auto* window = dynamic_cast<EditorWindow*>(view_.get())) ConnectMenus(window->menus);
+    if (auto* window = dynamic_cast<EditorWindow*>(view_.get())) {
+        ConnectMenus(window->menus);
+        ConnectMainMenus(window->menus);
+    }
 }
 
 InstanceModel& Korvel::Current() const {

@@ -11,8 +11,10 @@
 // popup menus of the parameter controls: KorvelParamMenus.cpp (the right-press router, chain,
 // variation, meta-chain, page and chain name menus), KorvelProgramMenus.cpp (program menu and
 // program chooser), KorvelValueMenu.cpp (value menus), KorvelLaneMenus.cpp (drum lane, step
-// lane and instance solo menus).
+// lane and instance solo menus), KorvelMainMenu.cpp (the main menu and the link's send and
+// receive menus).
 
+#include "app/HelpLinks.h"
 #include "app/IPlugCTRL.h"
 #include "app/MidiConnectionPorts.h"
 #include "app/ParamMenuContext.h"
@@ -244,6 +246,17 @@ class Korvel : public IPlugCTRL, public EditorHost {
     // The draws of the step shuffle; unset, the program's random generator.
     std::function<uint32_t()> drawRandom;
 
+    // ---- The main menu and the link's menus. Each is built anew, shown at the rectangle and its
+    // choice run; a menu closed without a choice runs nothing.
+    // The "MENU" button's menu: file, bank, program, chain, variation, meta-chain and page
+    // commands, the debug read-outs, the manual and the web links.
+    void MainMenu_Run(IRECT* rect);
+    // The "SEND" (send set) or "RECEIVE" menu: the transfers and the link reset.
+    void ShowTransferMenu(IRECT* rect, bool send);
+    // Gives the editor window's hooks the three menus above.
+    void ConnectMainMenus(EditorMenuHooks& menus);
+    HelpLinks helpLinks; // the web addresses the main menu opens
+
     int32_t ClassDataSize() const { return classDataSize_; }
     const ChunkBuffer& StateChunkBuffer() const { return stateBuffer_; }
 
@@ -270,6 +283,13 @@ class Korvel : public IPlugCTRL, public EditorHost {
     void ShowValueMenu(IRECT* rect, InstanceModel& instance, int param, const ParamInfo_t& def);
     void ShuffleSteps();
     void SendLaneCommand(int command, int lane, std::optional<uint8_t> value = std::nullopt);
+
+    // The main menu's commands: the current bank initialised and the unit told, a read-out, an
+    // entry of the manual submenu, and a link opened through the graphics (no question asked).
+    void InitializeBankAndTell();
+    void ShowDebugReadOut(int entry);
+    void OpenManualEntry(int entry);
+    void OpenHelpLink(const std::string& link, const std::string& errorText);
 
     std::unique_ptr<EditorView> view_;                            // the editor side, never null
     int32_t classDataSize_ = 0;                                   // the main object's own size in bytes

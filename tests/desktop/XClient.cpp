@@ -1,8 +1,11 @@
 #include "tests/desktop/XClient.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -35,9 +38,17 @@ long PidOf(Display* display, Window window) {
     return pid;
 }
 
+// Windows of the program come and go while the client looks at them (menus close, dialogs end):
+// a request about a window that is gone fails, and the client goes on without its answer.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 } // namespace
 
-XClient::XClient() : display_(XOpenDisplay(nullptr)) {}
+XClient::XClient() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(&IgnoreXError);
+}
 
 XClient::~XClient() {
     if (display_) XCloseDisplay(D(display_));
@@ -137,4 +148,71 @@ void XClient::RequestClose(WindowId window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(D(display_), window, False, NoEventMask, &event);
     XFlush(D(display_));
+}
+
+void XClient::Focus(WindowId window) {
+    XSetInputFocus(D(display_), window, RevertToParent, CurrentTime);
+    XSync(D(display_), False);
+}
+
+int XClient::MappedPopups() {
+    int count = 0;
+    for (WindowId window : TopLevels()) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(D(display_), window, &attributes) && attributes.map_state == IsViewable &&
+            attributes.override_redirect)
+            ++count;
+    }
+    return count;
+}
+
+// ---- input
+
+void XClient::MovePointer(WindowId window, int x, int y) {
+    Display* display = D(display_);
+    int rootX = 0, rootY = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XSync(display, False);
+}
+
+void XClient::Button(int button, bool press) {
+    XTestFakeButtonEvent(D(display_), unsigned(button), press ? True : False, CurrentTime);
+    XSync(D(display_), False);
+}
+
+void XClient::Wheel(bool up) {
+    const int button = up ? 4 : 5;
+    Button(button, true);
+    Button(button, false);
+}
+
+void XClient::TapKey(const std::string& keyName, bool control) {
+    TapKeySym(XStringToKeysym(keyName.c_str()), false, control);
+}
+
+void XClient::TypeText(const std::string& text) {
+    Display* display = D(display_);
+    for (const char c : text) {
+        // Printable ASCII characters are their own key symbols.
+        const KeySym symbol = KeySym(static_cast<unsigned char>(c));
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        TapKeySym(symbol, XkbKeycodeToKeysym(display, code, 0, 0) != symbol, false);
+    }
+}
+
+void XClient::TapKeySym(unsigned long keySym, bool shift, bool control) {
+    Display* display = D(display_);
+    const KeyCode code = XKeysymToKeycode(display, keySym);
+    if (code == 0) return;
+    const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
+    const KeyCode controlCode = XKeysymToKeycode(display, XK_Control_L);
+    if (shift) XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+    if (control) XTestFakeKeyEvent(display, controlCode, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (control) XTestFakeKeyEvent(display, controlCode, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+    XSync(display, False);
 }
