@@ -47,7 +47,7 @@ void Korvel::ApplyOperationMode(int mode) {
     IGraphics* graphics = GetGraphics();
     if (!graphics) return;
     // A mode from a file or the unit outside 1..4 is shown as the arpeggiator.
-    if (mode < 1 || mode > 4) mode = 1;
+    if (mode < kModeArpeggiator || mode > kModeGuitarStrum) mode = kModeArpeggiator;
     graphics->BeginBatch();
     graphics->Graphics_SetModeMask(1 << (mode - 1));
     view_->LayoutLanes(mode);

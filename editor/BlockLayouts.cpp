@@ -45,8 +45,8 @@ constexpr const char* kGateLaneTitles[] = {"GATE TIME", "CHANNEL", "CHANCE", "RA
 
 const char* LaneTitle(int mode, int lane, int gateLaneMode) {
     if (lane < 0 || lane >= kLanes) return "";
-    if (mode == 3) return kDrumTitles[lane];
-    if (mode == 4) return kStrumTitles[lane];
+    if (mode == kModeDrumLane) return kDrumTitles[lane];
+    if (mode == kModeGuitarStrum) return kStrumTitles[lane];
     if (lane == kGateLane && gateLaneMode >= 0 && gateLaneMode <= 3) return kGateLaneTitles[gateLaneMode];
     return kArpTitles[lane];
 }
@@ -55,7 +55,7 @@ namespace {
 
 // The lane marks and title width of a mode: modes 1 and 2 share theirs.
 int LaneMode(int mode) {
-    return mode == 2 ? 1 : mode;
+    return mode == kModeFixedKeys ? kModeArpeggiator : mode;
 }
 
 // ---- 2. The block grid -------------------------------------------------------------------------
@@ -180,12 +180,12 @@ TitleTops TitleTopsOf(const Grid& g, int mode) {
     TitleTops t;
     const LayoutMetrics& m = g.m;
     t.top[kInputBlock] = m.firstTitleTop;
-    if (mode == 3) {
+    if (mode == kModeDrumLane) {
         t.top[kArpBlock] = NextTitleTop(m, t.top[kInputBlock], 3);
         t.drumLane = NextTitleTop(m, t.top[kArpBlock], 2);
         t.top[kOutputBlock] = t.drumLane + 4 * (m.rowHeight + m.rowGap);
         t.top[kChainsBlock] = NextTitleTop(m, t.top[kOutputBlock], 1);
-    } else if (mode == 4) {
+    } else if (mode == kModeGuitarStrum) {
         t.top[kArpBlock] = NextTitleTop(m, t.top[kInputBlock], 3);
         t.top[kStrumBlock] = NextTitleTop(m, t.top[kArpBlock], 1);
         t.top[kOutputBlock] = NextTitleTop(m, t.top[kStrumBlock], 4);
@@ -261,7 +261,7 @@ void PlaceDrumLane(const EditorControls& c, const Grid& g, int titleTop) {
 
 void LayoutLanes(EditorControls& c, const LayoutMetrics& m, const GuiScaleState& gui, int mode,
                  int gateLaneMode) {
-    if (mode < 1 || mode > 4) mode = 1;
+    if (mode < kModeArpeggiator || mode > kModeGuitarStrum) mode = kModeArpeggiator;
     const Grid g{m, gui};
     const TitleTops tops = TitleTopsOf(g, mode);
 
@@ -271,8 +271,8 @@ void LayoutLanes(EditorControls& c, const LayoutMetrics& m, const GuiScaleState&
         if (tops.top[block] < 0) continue;
         PlaceBlockTitle(titles[block], m, tops.top[block]);
         PlaceGridControls(c, g, tops, mode, Block(block));
-        if (block == kInputBlock && mode == 2) PlaceFixedInputKeys(c, g, tops.top[kInputBlock]);
-        if (block == kArpBlock && mode == 3) PlaceDrumLane(c, g, tops.drumLane);
+        if (block == kInputBlock && mode == kModeFixedKeys) PlaceFixedInputKeys(c, g, tops.top[kInputBlock]);
+        if (block == kArpBlock && mode == kModeDrumLane) PlaceDrumLane(c, g, tops.drumLane);
     }
 
     for (int lane = kLanes - 1; lane >= 0; --lane) {

@@ -56,7 +56,7 @@ struct BoxSpec {
     IKorvDragBoxBt** slot;               // its table entry
     const char* caption;                 //
     int param;                           // the parameter, or the first of `count` stride apart
-    int mode = kModesAll;                // operation modes it is shown in
+    int mode = kModeBitsAll;             // operation modes it is shown in
     bool endZones = true;                // presses on its ends step the value
     int count = 1;                       //
     int stride = 0;                      //
@@ -89,8 +89,6 @@ constexpr int kNotCentred = 0;
 constexpr int kCentred = 1;
 constexpr int kUnused = 0;            // the constructor arguments the controls do not read
 constexpr int kMarkPanelOfBlocks = 0; // a storage mark made with 0 takes the block panel's colour
-constexpr int kDrumModeNumber = 3;    // operation modes the drum-lane and guitar-strum blocks are
-constexpr int kStrumModeNumber = 4;   // made in
 constexpr int kStepsPerRow = 16;      // LEDs of the step LED bar
 constexpr int kPages = 4;             // LEDs of the page LED bars
 constexpr int kMatrixFirstLane = 2;   // the lane the matrix editor shows at first
@@ -165,7 +163,7 @@ class Builder {
     void Labels(std::span<const LabelSpec> labels, int page, int mode, int panel) {
         for (const LabelSpec& spec : labels) Label(spec, page, mode, panel);
     }
-    IKorvBlockLabel* Title(const char* text, int page, int mode = kModesAll) {
+    IKorvBlockLabel* Title(const char* text, int page, int mode = kModeBitsAll) {
         return Attach(new IKorvBlockLabel(plug_, g_, page, mode, text));
     }
     IKorvEdit* NameField(int type, const char* text, int page, int panel);
@@ -256,7 +254,7 @@ void Builder::TopStrip() {
         {&c_.mTxLabel, "TX", kLabelSemiBold},
         {&c_.mSysexSyncLabel, "sysex sync"},
     };
-    Labels(labels, kPageAlways, kModesAll, panel);
+    Labels(labels, kPageAlways, kModeBitsAll, panel);
 
     c_.mReceiveButton = Attach(new IKorvSyncMenuReceiveBtn(plug_, g_, panel));
     c_.mReceiveButton->showMenu = cb_.ReceiveMenu();
@@ -267,8 +265,9 @@ void Builder::TopStrip() {
 
     Box({&c_.mMetaChainBox, "meta-chain", kParamCurMetaChain}, kPageAlways, panel);
     c_.mMetaChainNameEdit = NameField(kEditMetaChain, "- no meta-chain -", kPageAlways, panel);
-    Label({&c_.mMetaChainHintLabel, "sets chain for each instance"}, kPageAlways, kModesAll, panel);
-    c_.mMetaChainRow = Row(false, kParamMetaChainI1, kInstanceColumns, 1, 0, kPageAlways, kModesAll, panel);
+    Label({&c_.mMetaChainHintLabel, "sets chain for each instance"}, kPageAlways, kModeBitsAll, panel);
+    c_.mMetaChainRow =
+        Row(false, kParamMetaChainI1, kInstanceColumns, 1, 0, kPageAlways, kModeBitsAll, panel);
     c_.mInstanceBar = Attach(new IKorvLEDButtonBar(plug_, g_, kUnused, cb_.InstanceActive(),
                                                    cb_.InstanceSelect(), cb_.InstanceMenu()));
     Box({&c_.mInstanceBox, "instance", kParamInstance}, kPageAlways, panel);
@@ -307,9 +306,9 @@ void Builder::ProgramHeader() {
     c_.mProgramPrevButton = Button("", kPageAlways, panel, kActionProgramStep, kGlyphLeft);
     c_.mProgramChooserButton = Button("", kPageAlways, panel, kActionProgramChooser, kGlyphDown);
     c_.mProgramChooserButton->showProgramChooser = cb_.ProgramChooser();
-    c_.mProgramNumberLabel = Attach(new IKorvLabel(plug_, g_, kParamCurrentProgram, kLabelUnderlined,
-                                                   kPageAlways, kModesAll, kLabelCentre, kNotCentred, panel,
-                                                   cb_.SetParam(), cb_.GetParam(), cb_.LabelRightClick()));
+    c_.mProgramNumberLabel = Attach(new IKorvLabel(
+        plug_, g_, kParamCurrentProgram, kLabelUnderlined, kPageAlways, kModeBitsAll, kLabelCentre,
+        kNotCentred, panel, cb_.SetParam(), cb_.GetParam(), cb_.LabelRightClick()));
     Label_SetText(c_.mProgramNumberLabel, "1 / 64");
     c_.mProgramNextButton = Button("", kPageAlways, panel, kActionProgramStep, kGlyphRight);
     c_.mProgramNameEdit = NameField(kEditProgram, "Program 01", kPageAlways, panel);
@@ -328,16 +327,17 @@ void Builder::ProgramBlocks() {
          .caption = "",
          .param = kParamInputRangeHigh,
          .pairWith = &c_.mInputRangeLowBox},
-        {&c_.mOutOfRangeKeysBox, "out of range keys", kParamOutOfRangeKeys, kModeArp},
-        {&c_.mOrderAlgorithmBox, "order algorithm", kParamOrderAlgorithm, kModeArp | kModeDrums},
-        {&c_.mInputWrapLowBox, "input range (wrap)", kParamInputWrapLow, kModeArp | kModeStrum},
+        {&c_.mOutOfRangeKeysBox, "out of range keys", kParamOutOfRangeKeys, kModeBitArp},
+        {&c_.mOrderAlgorithmBox, "order algorithm", kParamOrderAlgorithm, kModeBitArp | kModeBitDrumLane},
+        {&c_.mInputWrapLowBox, "input range (wrap)", kParamInputWrapLow, kModeBitArp | kModeBitGuitarStrum},
         {.slot = &c_.mInputWrapHighBox,
          .caption = "",
          .param = kParamInputWrapHigh,
-         .mode = kModeArp | kModeStrum,
+         .mode = kModeBitArp | kModeBitGuitarStrum,
          .pairWith = &c_.mInputWrapLowBox},
-        {&c_.mMissingKeySubstBox, "missing keys substitution", kParamMissingKeySubst, kModeArp | kModeDrums},
-        {&c_.mMissingKeyTransposeBox, "missing keys transpose", kParamMissingKeyTranspose, kModeArp},
+        {&c_.mMissingKeySubstBox, "missing keys substitution", kParamMissingKeySubst,
+         kModeBitArp | kModeBitDrumLane},
+        {&c_.mMissingKeyTransposeBox, "missing keys transpose", kParamMissingKeyTranspose, kModeBitArp},
         {&c_.mInQuantizeBox, "in quantize", kParamInputQuantize},
         {&c_.mQuantizeToleranceBox, "q. tolerance", kParamInQuantTolerance},
         {&c_.mLatchBox, "arp. latch", kParamLatch},
@@ -348,7 +348,7 @@ void Builder::ProgramBlocks() {
     static const char* const kKeyCaptions[kFixedInputKeyCount] = {"key 1", "key 2", "key 3", "key 4",
                                                                   "key 5"};
     for (int key = 0; key < kFixedInputKeyCount; ++key)
-        Box({&c_.mFixedInputKeyBoxes[key], kKeyCaptions[key], FixedInputKeyParam(key), kModeFixedInput,
+        Box({&c_.mFixedInputKeyBoxes[key], kKeyCaptions[key], FixedInputKeyParam(key), kModeBitFixedKeys,
              false},
             page, panel);
 
@@ -356,24 +356,24 @@ void Builder::ProgramBlocks() {
     const BoxSpec arpEngine[] = {
         {&c_.mStepsBox, "steps", kParamSteps},
         {&c_.mSyncBox, "sync", kParamSync},
-        {&c_.mScaleRootBox, "force to scale: root key", kParamForceScaleKey, kModeArp | kModeFixedInput},
-        {&c_.mGateTimeBox, "gate time", kParamGate, kModeArp | kModeFixedInput | kModeDrums},
+        {&c_.mScaleRootBox, "force to scale: root key", kParamForceScaleKey, kModeBitArp | kModeBitFixedKeys},
+        {&c_.mGateTimeBox, "gate time", kParamGate, kModeBitArp | kModeBitFixedKeys | kModeBitDrumLane},
         {&c_.mSwingBox, "swing", kParamSwing},
-        {&c_.mScaleBox, "force to scale: scale", kParamForceScaleScale, kModeArp | kModeFixedInput},
+        {&c_.mScaleBox, "force to scale: scale", kParamForceScaleScale, kModeBitArp | kModeBitFixedKeys},
         {&c_.mRestartOnBox, "restart on", kParamRestartOn},
-        {&c_.mFixedKeyBox, "fixed key", kParamFixedKey, kModeArp | kModeFixedInput},
-        {&c_.mScaleModeBox, "force to scale: mode", kParamForceScaleMode, kModeArp | kModeFixedInput},
-        {&c_.mOutputVelocityBox, "output note velocity", kParamOutputVeloMode, kModeArp},
+        {&c_.mFixedKeyBox, "fixed key", kParamFixedKey, kModeBitArp | kModeBitFixedKeys},
+        {&c_.mScaleModeBox, "force to scale: mode", kParamForceScaleMode, kModeBitArp | kModeBitFixedKeys},
+        {&c_.mOutputVelocityBox, "output note velocity", kParamOutputVeloMode, kModeBitArp},
     };
     Boxes(arpEngine, page, panel);
 
     // The two mode blocks take the definition rows, and so the storage marks, of their modes.
     InstanceModel& current = host_.Current();
     const int8_t mode = current.opMode;
-    current.opMode = kDrumModeNumber;
+    current.opMode = kModeDrumLane;
     DrumLaneBlock(page, panel);
     current.opMode = mode;
-    current.opMode = kStrumModeNumber;
+    current.opMode = kModeGuitarStrum;
     StrumBlock(page, panel);
     current.opMode = mode;
 
@@ -382,16 +382,17 @@ void Builder::ProgramBlocks() {
         {&c_.mTransposeOctBox, "transp. oct", kParamMasterTranspOct},
         {&c_.mTransposeBox, "transpose", kParamMasterTranspSemi},
         {&c_.mOutputWrapLowBox, "output range (wrap)", kParamOutputWrapLow,
-         kModeArp | kModeFixedInput | kModeDrums},
+         kModeBitArp | kModeBitFixedKeys | kModeBitDrumLane},
         {.slot = &c_.mOutputWrapHighBox,
          .caption = "",
          .param = kParamOutputWrapHigh,
-         .mode = kModeArp | kModeFixedInput | kModeDrums,
+         .mode = kModeBitArp | kModeBitFixedKeys | kModeBitDrumLane,
          .pairWith = &c_.mOutputWrapLowBox},
         {&c_.mRandVelocityBox, "rand. velo", kParamRandomizeVelocity,
-         kModeArp | kModeFixedInput | kModeStrum},
-        {&c_.mRandGateBox, "rand. gate", kParamRandomizeGate, kModeArp | kModeFixedInput},
-        {&c_.mRandStartBox, "rand. start", kParamRandomizeStart, kModeArp | kModeFixedInput | kModeStrum},
+         kModeBitArp | kModeBitFixedKeys | kModeBitGuitarStrum},
+        {&c_.mRandGateBox, "rand. gate", kParamRandomizeGate, kModeBitArp | kModeBitFixedKeys},
+        {&c_.mRandStartBox, "rand. start", kParamRandomizeStart,
+         kModeBitArp | kModeBitFixedKeys | kModeBitGuitarStrum},
     };
     Boxes(outputFilter, page, panel);
 }
@@ -399,7 +400,7 @@ void Builder::ProgramBlocks() {
 // A drum box bound (p, 6, 13) stands for p of each drum lane; the lane selection picks the one it
 // shows.
 void Builder::DrumLaneBlock(int page, int panel) {
-    const int mode = kModeDrums, lanes = kDrumLaneCount, stride = kDrumLaneParamStride;
+    const int mode = kModeBitDrumLane, lanes = kDrumLaneCount, stride = kDrumLaneParamStride;
     c_.mDrumLaneTitle = Title("DRUM LANE", page, mode);
     Box({&c_.mDrumLaneBox, "drum lane", kParamDrumLaneSelected, mode}, page, panel);
     c_.mDrumActiveCheck = Check("active", DrumParam(0, kDrumActive), lanes, stride, page, mode, panel);
@@ -427,7 +428,7 @@ void Builder::DrumLaneBlock(int page, int panel) {
 }
 
 void Builder::StrumBlock(int page, int panel) {
-    const int mode = kModeStrum;
+    const int mode = kModeBitGuitarStrum;
     c_.mStrumTitle = Title("GUITAR STRUM", page, mode);
     const BoxSpec boxes[] = {
         {&c_.mChordVoicingBox, "chord voicing", GuitarParam(kGuitarChordVoicing), mode},
@@ -460,7 +461,7 @@ void Builder::SettingsBlocks() {
     };
     Boxes(chains, kPageArpMain, panel);
     c_.mChainRestartCheck =
-        Check("restart chain on switch", kParamChainRestartOnSwitch, 1, 0, kPageArpMain, kModesAll, panel);
+        Check("restart chain on switch", kParamChainRestartOnSwitch, 1, 0, kPageArpMain, kModeBitsAll, panel);
 
     const BoxSpec routing[] = {
         {&c_.mMidiInChannelBox, "midi in channel", kParamMidiInChannel},
@@ -520,7 +521,7 @@ void Builder::RoutingBlock(int page, int panel) {
     for (int k = 0; k < kInstanceColumns; ++k) {
         char text[8];
         std::snprintf(text, sizeof text, "i%d", k + 1);
-        Label({&c_.mRoutingInstanceLabels[k], text, kLabelMedium, kLabelCentre}, page, kModesAll, panel);
+        Label({&c_.mRoutingInstanceLabels[k], text, kLabelMedium, kLabelCentre}, page, kModeBitsAll, panel);
     }
     const RowSpec rows[] = {
         {&c_.mRoutingInPortRow, kParamMidiInPort},
@@ -529,7 +530,7 @@ void Builder::RoutingBlock(int page, int panel) {
         {&c_.mRoutingOutChanRow, kParamMidiOutChannel},
     };
     for (const RowSpec& row : rows) {
-        IKorvDragBoxLine* line = Row(true, row.first, kInstanceColumns, 1, 0, page, kModesAll, panel);
+        IKorvDragBoxLine* line = Row(true, row.first, kInstanceColumns, 1, 0, page, kModeBitsAll, panel);
         for (int k = 0; k < line->BoxCount(); ++k)
             line->Box(k).callbacks.rightClick = cb_.RightClickOfBox(&line->Box(k));
         *row.slot = line;
@@ -540,7 +541,7 @@ void Builder::RoutingBlock(int page, int panel) {
         {&c_.mRoutingOutputLabel, "output:", kLabelMedium, kLabelRight, kCentred},
         {&c_.mRoutingOutChanLabel, "chan:", kLabelMedium, kLabelRight, kCentred},
     };
-    Labels(labels, page, kModesAll, panel);
+    Labels(labels, page, kModeBitsAll, panel);
 }
 
 void Builder::ClockBlock(int page, int panel) {
@@ -558,19 +559,19 @@ void Builder::ClockBlock(int page, int panel) {
         {&c_.mClockPcRow, kParamClockSendDinA + 2 * kClockColumns},
     };
     for (const RowSpec& row : rows)
-        *row.slot = Row(false, row.first, kClockColumns, 1, 0, page, kModesAll, panel);
-    Label({&c_.mClockOutputLabel, "CLOCK OUTPUT TO:", kLabelMedium, kLabelLeft, kCentred}, page, kModesAll,
+        *row.slot = Row(false, row.first, kClockColumns, 1, 0, page, kModeBitsAll, panel);
+    Label({&c_.mClockOutputLabel, "CLOCK OUTPUT TO:", kLabelMedium, kLabelLeft, kCentred}, page, kModeBitsAll,
           panel);
     static const char* const kColumnTexts[kClockColumns] = {"A", "B", "C", "D"};
     for (int k = 0; k < kClockColumns; ++k)
-        Label({&c_.mClockColumnLabels[k], kColumnTexts[k], kLabelMedium, kLabelCentre}, page, kModesAll,
+        Label({&c_.mClockColumnLabels[k], kColumnTexts[k], kLabelMedium, kLabelCentre}, page, kModeBitsAll,
               panel);
     const LabelSpec labels[] = {
         {&c_.mClockDinLabel, "din:", kLabelMedium, kLabelRight, kCentred},
         {&c_.mClockDevLabel, "Dev:", kLabelMedium, kLabelRight, kCentred},
         {&c_.mClockPcLabel, "PC:", kLabelMedium, kLabelRight, kCentred},
     };
-    Labels(labels, page, kModesAll, panel);
+    Labels(labels, page, kModeBitsAll, panel);
 }
 
 // ---- step editor
@@ -596,24 +597,24 @@ void Builder::StepEditor() {
     c_.mStepLedBar = LedBar(kStepsPerRow, false, true, 46, 30, 13, kScrBackColor);
     c_.mMenuButton = Attach(new IKorvMainMenuButton(plug_, g_, panel));
     c_.mMenuButton->showMenu = cb_.MainMenu();
-    Label({&c_.mMainLabel, "main"}, kPageAlways, kModesAll, panel);
+    Label({&c_.mMainLabel, "main"}, kPageAlways, kModeBitsAll, panel);
     Box({&c_.mPatternPageBox, "patt. page", kParamPatternPage}, page, panel);
     c_.mPageLedBar = LedBar(kPages, true, false, 0, 17, 12, kGuiMainPanelColor);
     LEDBar_SetLit(c_.mPageLedBar, 0);
     static const char* const kPageTexts[kPages] = {"1", "2", "3", "4"};
     for (int k = 0; k < kPages; ++k) {
-        auto* label = Attach(
-            new IKorvLabel(plug_, g_, -1, kLabelSemiBold, page, kModesAll, kLabelCentre, kNotCentred, panel));
+        auto* label = Attach(new IKorvLabel(plug_, g_, -1, kLabelSemiBold, page, kModeBitsAll, kLabelCentre,
+                                            kNotCentred, panel));
         if (k == 0) label->Control_SetHighlight(true);
         Label_SetText(label, kPageTexts[k]);
         c_.mPageLabels[k] = label;
     }
     c_.mPlayingPageLedBar = LedBar(kPages, true, false, 0, 17, 12, kGuiMainPanelColor);
-    c_.mAutoScrollCheck = Check("auto scroll", kParamPageScroll, 1, 0, page, kModesAll, panel);
-    c_.mPageLockCheck = Check("page lock", kParamPageLock, 1, 0, page, kModesAll, panel);
+    c_.mAutoScrollCheck = Check("auto scroll", kParamPageScroll, 1, 0, page, kModeBitsAll, panel);
+    c_.mPageLockCheck = Check("page lock", kParamPageLock, 1, 0, page, kModeBitsAll, panel);
     c_.mShiftLeftButton = Button("", page, panel, kActionPatternShift, kGlyphLeft);
     c_.mShiftRightButton = Button("", page, panel, kActionPatternShift, kGlyphRight);
-    Label({&c_.mPatternShiftLabel, "patt. shift"}, page, kModesAll, panel);
+    Label({&c_.mPatternShiftLabel, "patt. shift"}, page, kModeBitsAll, panel);
 }
 
 // ---- chain, info and author panels
@@ -641,7 +642,7 @@ void Builder::ChainPanel() {
     };
     for (size_t k = 0; k < std::size(arrows); ++k) {
         c_.mChainArrows[k] =
-            Attach(new IKorvArrow(plug_, g_, arrows[k].page, kModesAll, panel, arrows[k].direction));
+            Attach(new IKorvArrow(plug_, g_, arrows[k].page, kModeBitsAll, panel, arrows[k].direction));
         if (!arrows[k].shown) c_.mChainArrows[k]->SetShown(false, false);
     }
 
@@ -653,7 +654,7 @@ void Builder::ChainPanel() {
         dot->SetShown(false, false);
         c_.mVariationDots[k] = dot;
         auto* label = Attach(new IKorvLabel(plug_, g_, kParamChainVariation, kLabelSemiBold, kPageProgSeq,
-                                            kModesAll, kLabelCentre, kNotCentred, panel, cb_.SetParam(),
+                                            kModeBitsAll, kLabelCentre, kNotCentred, panel, cb_.SetParam(),
                                             cb_.GetParam(), cb_.LabelRightClick()));
         Label_SetText(label, kVariationTexts[k]);
         Label_SetClickValue(label, k);
@@ -663,18 +664,18 @@ void Builder::ChainPanel() {
     c_.mConditionsButton = Button("cond >>", kPageChain, panel, kActionConditions, kGlyphCaption);
     c_.mConditionsButton->SetShown(false, false);
 
-    c_.mProgSeqRow = Row(false, kParamChainProg1, kProgSeqSlots, 1, 0, kPageProgSeq, kModesAll, panel);
-    Label({&c_.mProgSeqTitle, "program sequence"}, kPageProgSeq, kModesAll, panel);
+    c_.mProgSeqRow = Row(false, kParamChainProg1, kProgSeqSlots, 1, 0, kPageProgSeq, kModeBitsAll, panel);
+    Label({&c_.mProgSeqTitle, "program sequence"}, kPageProgSeq, kModeBitsAll, panel);
     c_.mChainNameEdit = NameField(kEditChain, "- no chain -", kPageProgSeq, panel);
     const LabelSpec conditionLabels[] = {
         {&c_.mConditionLabel1, "- no condition -"},
         {&c_.mConditionLabel2, "-"},
     };
-    Labels(conditionLabels, kPageProgSeq, kModesAll, panel);
+    Labels(conditionLabels, kPageProgSeq, kModeBitsAll, panel);
     const BoxSpec send[] = {
         {&c_.mSendVolumeBox, "volume", kParamSendVolume},
-        {&c_.mSendBankBox, "bank", kParamSendBankNum, kModesAll, false},
-        {&c_.mSendPatchBox, "patch", kParamSendPatchNum, kModesAll, false},
+        {&c_.mSendBankBox, "bank", kParamSendBankNum, kModeBitsAll, false},
+        {&c_.mSendPatchBox, "patch", kParamSendPatchNum, kModeBitsAll, false},
     };
     Boxes(send, kPageProgSeq, panel);
 
@@ -686,7 +687,7 @@ void Builder::ChainPanel() {
     for (int c = 0; c < kConditionCount; ++c)
         for (int k = 0; k < kConditionFields; ++k)
             Box({&c_.mConditionBoxes[k][c], kConditionCaptions[c][k],
-                 kFirstConditionParam + kConditionFields * c + k, kModesAll, k < 2},
+                 kFirstConditionParam + kConditionFields * c + k, kModeBitsAll, k < 2},
                 kPageConditions, panel);
 }
 
@@ -714,14 +715,14 @@ void Builder::InfoAndAuthorPanels() {
     };
     for (size_t k = 0; k < std::size(infoLabels); ++k)
         Label({&c_.mInfoLabels[k], infoLabels[k].text, kLabelInfo, infoLabels[k].align, kCentred},
-              kPageAlways, kModesAll, info);
+              kPageAlways, kModeBitsAll, info);
 
     const LabelSpec author[] = {
         {&c_.mAuthorNameLabel, kAuthorCredit, kLabelTiny, kLabelLeft},
         {&c_.mAuthorNoteLabel, "", kLabelTiny, kLabelCentre},
         {&c_.mAuthorLinkLabel, kAuthorLink, kLabelTiny, kLabelRight},
     };
-    Labels(author, kPageAlways, kModesAll, Panel_GetId(c_.mAuthorPanel));
+    Labels(author, kPageAlways, kModeBitsAll, Panel_GetId(c_.mAuthorPanel));
 }
 
 } // namespace

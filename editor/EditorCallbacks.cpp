@@ -48,9 +48,6 @@ constexpr int kBlockPageBits = kPageArpMain | kPageSettings | kPageHwOnly;
 constexpr int kStepChoiceBits = 0x07;
 constexpr int kStepVelocityBits = 0xF8;
 constexpr int kMaxVelocity = 127;
-// Operation modes with callbacks of their own.
-constexpr int kDrumModeNumber = 3;
-constexpr int kStrumModeNumber = 4;
 // A bit-set step of lane 0 in the guitar-strum mode: its choice row 2 stands for "no bits".
 constexpr int kStrumEmptyRow = 2;
 constexpr int kStepBits = 8;
@@ -136,7 +133,7 @@ void EditorCallbacks::GetParamTextForControl(int param, int instance, char* text
 // In the drum sequencer the lanes' 'Active' boxes open the solo menu; every other right press
 // opens the parameter's menu for the instance the control shows.
 void EditorCallbacks::OpenParamMenu(int instance, IRECT* rect, int param) const {
-    if (host_.Current().opMode == kDrumModeNumber && IsDrumActiveParam(param))
+    if (host_.Current().opMode == kModeDrumLane && IsDrumActiveParam(param))
         Open(menus_.showDrumLaneSoloMenu, rect, param);
     else
         Open(menus_.showParamPopupMenu, instance, rect, param);
@@ -302,7 +299,7 @@ bool EditorCallbacks::IsValueSet(int param, int value) const {
     const InstanceModel& m = host_.Current();
     int bit = value - GetParamDef(m, param).min;
     const int bits = GetParamValue(m, param, m.currentProgram, false);
-    if (m.opMode == kStrumModeNumber && param >= LaneParam(0, 0) && param <= LaneParam(0, kStepCount - 1)) {
+    if (m.opMode == kModeGuitarStrum && param >= LaneParam(0, 0) && param <= LaneParam(0, kStepCount - 1)) {
         if (bit == kStrumEmptyRow) return bits == 0;
         if (bit > kStrumEmptyRow) --bit;
     }

@@ -17,6 +17,7 @@
 #include "controls/IKorvButton.h"        // ButtonAction
 #include "controls/PageBits.h"           // PageBit
 #include "controls/SkinSlots.h"          // SkinSlot
+#include "model/InstanceModel.h"         // OperationMode_t
 
 class IKorvArrow;
 class IKorvAutomationList;
@@ -60,16 +61,17 @@ inline constexpr int kStartPageMask =
 
 // ---- Mode-mask bits
 
-inline constexpr int kModeArp = 1;        // arpeggiator
-inline constexpr int kModeFixedInput = 2; // arpeggiator with fixed input keys
-inline constexpr int kModeDrums = 4;      // drum sequencer
-inline constexpr int kModeStrum = 8;      // guitar strum
-inline constexpr int kModesAll = kModeArp | kModeFixedInput | kModeDrums | kModeStrum;
-inline constexpr int kModesAny = 255; // the controls' default: shown whatever the mode bit
+inline constexpr int kModeBitArp = 1;         // arpeggiator
+inline constexpr int kModeBitFixedKeys = 2;   // arpeggiator with fixed input keys
+inline constexpr int kModeBitDrumLane = 4;    // drum sequencer
+inline constexpr int kModeBitGuitarStrum = 8; // guitar strum
+inline constexpr int kModeBitsAll = kModeBitArp | kModeBitFixedKeys | kModeBitDrumLane | kModeBitGuitarStrum;
+inline constexpr int kModeBitsAny = 255; // the controls' default: shown whatever the mode bit
 
 // The mode bit of an operation mode; a mode outside 1..4 is shown as the arpeggiator.
 constexpr int ModeMaskOf(int mode) {
-    return mode >= 1 && mode <= 4 ? 1 << (mode - 1) : kModeArp;
+    return mode >= kModeArpeggiator && mode <= kModeGuitarStrum ? 1 << (mode - kModeArpeggiator)
+                                                                : kModeBitArp;
 }
 
 // ---- The table of controls, in the main object's order

@@ -181,8 +181,8 @@ void ClampIndexBytes(InstanceModel& instance) {
     clamp(kParamSelectedLane);
     clamp(kParamNumChains);
     const int mode = instance.bank.bytes[kBankOperationMode];
-    if (mode == 3) clamp(kParamDrumLaneSelected);
-    if (mode == 4) clamp(GuitarParam(kGuitarChuckStrumMode));
+    if (mode == kModeDrumLane) clamp(kParamDrumLaneSelected);
+    if (mode == kModeGuitarStrum) clamp(GuitarParam(kGuitarChuckStrumMode));
     // "Current chain" may also hold -2 - p, a direct program p.
     if (instance.bank.bytes[kBankCurrentChain] >= kChainCount) instance.bank.bytes[kBankCurrentChain] = -1;
 }
@@ -235,8 +235,9 @@ void AlignInstance(InstanceModel& instance, int refresh) {
         instance.opMode = mode;
         if (&instance == &CurrentInstance()) Editor().ApplyOperationMode(mode);
     }
-    if (mode == 1 || mode == 2) ApplyParamChange(instance, kParamSemitoneRange, 0);
-    if (mode == 3 && bank[kBankDrumLaneSelected] != bank[kBankSelectedLane]) {
+    if (mode == kModeArpeggiator || mode == kModeFixedKeys)
+        ApplyParamChange(instance, kParamSemitoneRange, 0);
+    if (mode == kModeDrumLane && bank[kBankDrumLaneSelected] != bank[kBankSelectedLane]) {
         bank[kBankDrumLaneSelected] = bank[kBankSelectedLane];
         ApplyParamChange(instance, kParamDrumLaneSelected, 0);
     }

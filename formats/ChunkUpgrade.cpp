@@ -54,17 +54,17 @@ void Program_UpgradeParams(InstanceModel& instance, int program) {
     if (p[kProgPatchVerProg] < 21) {
         p[kProgPatchVerProg] = 21;
         // The five fixed input keys of mode 2 moved up by one; they stay notes (0..127).
-        if (mode == 2)
+        if (mode == kModeFixedKeys)
             for (int k = 0; k < 5; ++k)
                 p[kProgFixedInputKey + k] = Clamp8(p[kProgFixedInputKey + k] + 1, 0, 127);
     }
     if (p[kProgPatchVerProg] >= 22) return;
     p[kProgPatchVerProg] = 22;
-    if (mode == 4 && program == bank[kBankCurrentProgram])
+    if (mode == kModeGuitarStrum && program == bank[kBankCurrentProgram])
         for (int k = 0; k < 4; ++k) bank[kBankPalmMuteNote + k] = p[24 + k];
     const int sync = p[kProgSync];
     p[kProgSync] = sync >= 0 && sync < static_cast<int>(std::size(kSyncMap)) ? kSyncMap[sync] : 5;
-    if ((mode == 1 || mode == 2) && p[kProgGateLaneMode] == 0) {
+    if ((mode == kModeArpeggiator || mode == kModeFixedKeys) && p[kProgGateLaneMode] == 0) {
         int8_t* const gate = instance.lanes[program].lane[4];
         for (int s = 0; s < kStepCount; ++s) gate[s] = Clamp8(gate[s] * 16, -47, 80);
     }

@@ -40,8 +40,8 @@ void Store(InstanceModel& instance, std::span<const StoredValue> values) {
 } // namespace
 
 std::span<const uint8_t> FactoryBankImage(int mode) {
-    if (mode == 4) return GuitarStrumBankImage();
-    if (mode == 3) return DrumSequencerBankImage();
+    if (mode == kModeGuitarStrum) return GuitarStrumBankImage();
+    if (mode == kModeDrumLane) return DrumSequencerBankImage();
     return ArpeggiatorBankImage();
 }
 

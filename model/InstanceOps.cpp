@@ -18,7 +18,7 @@ constexpr int kSystemInstance = 0; // SystemSettings element of "Instance"
 constexpr int kSystemSoloMode = 3; // SystemSettings element of "SoloMode"
 
 bool IsOperationMode(int mode) {
-    return mode >= 1 && mode <= 4;
+    return mode >= kModeArpeggiator && mode <= kModeGuitarStrum;
 }
 
 // The playing state after a bank changed under the instance; in the drum sequencer the selected
@@ -30,7 +30,8 @@ void ResetPlayingState(InstanceModel& instance) {
     instance.pageLock = 0;
     const int mode = instance.Bank(kBankOperationMode);
     if (IsOperationMode(mode)) instance.opMode = static_cast<int8_t>(mode);
-    if (instance.opMode == 3 && instance.Bank(kBankDrumLaneSelected) != instance.Bank(kBankSelectedLane)) {
+    if (instance.opMode == kModeDrumLane &&
+        instance.Bank(kBankDrumLaneSelected) != instance.Bank(kBankSelectedLane)) {
         instance.bank.bytes[kBankDrumLaneSelected] = instance.Bank(kBankSelectedLane);
         ApplyParamChange(instance, kParamDrumLaneSelected, 0);
     }
@@ -52,7 +53,7 @@ void SelectCurrentInstance(InstanceModel& calledOn, int flags) {
     }
     const int mode = next.Bank(kBankOperationMode);
     if (mode != calledOn.opMode && IsOperationMode(mode)) {
-        if (mode == 2 || next.opMode == 2) next.keysChanged = 1;
+        if (mode == kModeFixedKeys || next.opMode == kModeFixedKeys) next.keysChanged = 1;
         next.opMode = static_cast<int8_t>(mode);
         Editor().ApplyOperationMode(mode);
     }
@@ -68,8 +69,9 @@ void Bank_Initialize(InstanceModel& instance, int flags, int type) {
     // Program 0 may have been current already; its lanes are fresh either way.
     instance.appliedShift = 0;
     instance.patternShift = 0;
-    if (instance.opMode == 1 || instance.opMode == 2) instance.bank.bytes[kBankSelectedLane] = 2;
-    if (instance.opMode == 3) instance.bank.bytes[kBankSelectedLane] = 0;
+    if (instance.opMode == kModeArpeggiator || instance.opMode == kModeFixedKeys)
+        instance.bank.bytes[kBankSelectedLane] = 2;
+    if (instance.opMode == kModeDrumLane) instance.bank.bytes[kBankSelectedLane] = 0;
     for (int chain = 0; chain < kChainCount; ++chain) Chain_Initialize(instance, chain, 0);
     if (instance.instanceNumber == 0 && type == 1) {
         InstanceNames& names = InstanceNameTable();

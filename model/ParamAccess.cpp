@@ -32,7 +32,7 @@ int32_t Clamp(int32_t value, int32_t lo, int32_t hi) {
 
 // Mode 4 keeps the "OneString_" values -2, -1, 1..6 in bits 0..7; 0 is an empty byte.
 bool IsOneStringBitLane(const InstanceModel& instance, int index) {
-    return instance.opMode == 4 && IsLaneParam(index) && LaneOfParam(index) == 0;
+    return instance.opMode == kModeGuitarStrum && IsLaneParam(index) && LaneOfParam(index) == 0;
 }
 
 // The rows kept in a chain, its variation or its conditions (21..24, 31..38, 680..689).
@@ -278,12 +278,12 @@ bool IsPolyphonicParam(const InstanceModel& instance, int index) {
     if (!IsLaneParam(index) || GetParamDef(instance, index).kind != kKindBitSet) return false;
     const ProgramParams& program = instance.CurProgramParams();
     const int lane = LaneOfParam(index);
-    if (instance.opMode == 1 || instance.opMode == 2) {
+    if (instance.opMode == kModeArpeggiator || instance.opMode == kModeFixedKeys) {
         if (lane == 1) return program.bytes[kProgPolyOctave] == 1;
         if (lane == 2) return program.bytes[kProgPolyKeySel] == 1;
         return false;
     }
-    return instance.opMode == 4 && lane == 0 && program.bytes[kProgOneStringPoly] == 1;
+    return instance.opMode == kModeGuitarStrum && lane == 0 && program.bytes[kProgOneStringPoly] == 1;
 }
 
 int GetStepVelocity(const InstanceModel& instance, int index, int program) {
@@ -314,7 +314,7 @@ void ToggleStepValue(InstanceModel& instance, int index, int32_t value) {
         if (b > 2) b -= 1;
     }
     if (b < 0 || b > 7) return;
-    if (instance.opMode == 1 || instance.opMode == 2) {
+    if (instance.opMode == kModeArpeggiator || instance.opMode == kModeFixedKeys) {
         const ProgramParams& params = instance.programs[program];
         const int lane = LaneOfParam(index);
         if ((lane == 2 && params.bytes[kProgPolyKeySel] == 0) ||

@@ -95,7 +95,7 @@ void ApplyArpState(InstanceModel& instance, int, int state, int) {
 // back to that mode restores it, any other change starts from the factory bank of the new mode.
 void ApplyOperationModeChange(InstanceModel& instance, int, int mode, int flags) {
     const int previous = instance.opMode;
-    if (mode == previous || mode < 1 || mode > 4) return;
+    if (mode == previous || mode < kModeArpeggiator || mode > kModeGuitarStrum) return;
     bool stashed = false;
     if (gStash.instance == -1) {
         instance.bank.bytes[kBankOperationMode] = AsByte(previous);
@@ -106,12 +106,13 @@ void ApplyOperationModeChange(InstanceModel& instance, int, int mode, int flags)
         if (stashed) gStash.mode = AsByte(previous);
     }
     const bool current = IsCurrentInstance(instance);
-    const bool fixedKeysOnly = (previous == 1 && mode == 2) || (previous == 2 && mode == 1);
-    if (mode == 2 || previous == 2) instance.keysChanged = 1;
+    const bool fixedKeysOnly = (previous == kModeArpeggiator && mode == kModeFixedKeys) ||
+                               (previous == kModeFixedKeys && mode == kModeArpeggiator);
+    if (mode == kModeFixedKeys || previous == kModeFixedKeys) instance.keysChanged = 1;
     instance.opMode = AsByte(mode);
     if (current) Editor().ApplyOperationMode(mode);
     if (fixedKeysOnly) {
-        if (mode == 2)
+        if (mode == kModeFixedKeys)
             for (ProgramParams& program : instance.programs)
                 for (int key = 0; key < kFixedInputKeyCount; ++key)
                     program.bytes[kProgFixedInputKey + key] =
@@ -140,7 +141,8 @@ void ApplyCurrentProgram(InstanceModel& instance, int, int program, int) {
 }
 
 void ApplySelectedLane(InstanceModel& instance, int index, int lane, int) {
-    if (index == kParamSelectedLane || instance.opMode == 3) SyncSelectedLane(instance, index, lane);
+    if (index == kParamSelectedLane || instance.opMode == kModeDrumLane)
+        SyncSelectedLane(instance, index, lane);
 }
 
 void ApplyChainCount(InstanceModel& instance, int, int count, int flags) {
@@ -219,7 +221,8 @@ void ApplyPolyphony(InstanceModel& instance, int index, int, int) {
 void ApplyGateLaneMode(InstanceModel& instance, int, int mode, int) {
     if (mode == instance.lastGateLaneMode) return;
     instance.lastGateLaneMode = AsByte(mode);
-    if (instance.opMode == 3 || instance.opMode == 4 || mode < 0 || mode > 2) return;
+    if (instance.opMode == kModeDrumLane || instance.opMode == kModeGuitarStrum || mode < 0 || mode > 2)
+        return;
     const int fill = mode == 2 ? 100 : 0;
     for (int step = 0; step < kStepCount; ++step)
         SetParamValue(instance, LaneParam(kGateLane, step), instance.currentProgram, fill, true);
@@ -248,15 +251,15 @@ void ApplyAllNotesOff(InstanceModel& instance, int, int value, int) {
 }
 
 void ApplyChuckStrumMode(InstanceModel& instance, int, int, int flags) {
-    if (instance.opMode != 4 || !(flags & kChangeRefresh)) return;
+    if (instance.opMode != kModeGuitarStrum || !(flags & kChangeRefresh)) return;
     const int chuckValue = GuitarParam(kGuitarChuckStrumValue);
     SetParamValue(instance, chuckValue, instance.currentProgram, GetParamDef(instance, chuckValue).def, true);
     if (Editor().IsOpen()) Editor().RefreshParamControls(chuckValue);
 }
 
 void ApplyDrumSoloOrOneString(InstanceModel& instance, int, int value, int) {
-    if (instance.opMode == 3) RefreshDrumActiveControls();
-    if (instance.opMode == 4) ConvertOneStringLane(instance, value);
+    if (instance.opMode == kModeDrumLane) RefreshDrumActiveControls();
+    if (instance.opMode == kModeGuitarStrum) ConvertOneStringLane(instance, value);
 }
 
 void ApplyCurrentMetaChain(InstanceModel& instance, int, int metaChain, int flags) {
@@ -371,12 +374,13 @@ void ApplyCase(InstanceModel& instance, int index, int value, int flags) {
 // as a preview in the held-note list.
 void PreviewNote(InstanceModel& instance, int index, int value) {
     if (instance.transportRunning) return;
-    if (instance.opMode == 3 && index >= kFirstDrumLaneParam && index < kFirstLaneParam) {
+    if (instance.opMode == kModeDrumLane && index >= kFirstDrumLaneParam && index < kFirstLaneParam) {
         const int lane = instance.Bank(kBankDrumLaneSelected);
         const int first = DrumParam(lane, kDrumNote1);
         if (IsLaneNumber(lane) && index >= first && index < first + kDrumNoteCount && value >= 6)
             HeldNotes_Insert(instance, MakePreviewNote(value - 6, 64, instance.Bank(kBankMidiOutChannel)));
-    } else if (instance.opMode == 4 && index == GuitarParam(kGuitarPalmMuteNote) && value >= 1) {
+    } else if (instance.opMode == kModeGuitarStrum && index == GuitarParam(kGuitarPalmMuteNote) &&
+               value >= 1) {
         const int channel = instance.Bank(kBankPalmMuteChannel);
         HeldNotes_Insert(
             instance,
@@ -393,7 +397,7 @@ void ApplyParamChange(InstanceModel& instance, int index, int flags) {
     if (flags & kChangeSend) Link().SendParamToUnit(instance.instanceNumber, index);
     if (flags & kChangeInfo) Editor().ShowParamInfo(instance.instanceNumber, index);
     if (index < kFirstSystemParam) {
-        if (instance.opMode == 2 && index >= FixedInputKeyParam(0) &&
+        if (instance.opMode == kModeFixedKeys && index >= FixedInputKeyParam(0) &&
             index < FixedInputKeyParam(kFixedInputKeyCount))
             instance.keysChanged = 1;
         ApplyCase(instance, index, value, flags);
@@ -417,7 +421,7 @@ void ApplyParamChange(int instance, int index, int flags) {
 void SyncSelectedLane(InstanceModel& instance, int index, int lane) {
     if (!IsLaneNumber(lane)) return;
     Editor().SelectLane(instance.instanceNumber, lane);
-    if (instance.opMode != 3) return;
+    if (instance.opMode != kModeDrumLane) return;
     const int other = index == kParamSelectedLane ? kParamDrumLaneSelected : kParamSelectedLane;
     SetParamValue(instance, other, instance.currentProgram, lane, false);
     const bool open = Editor().IsOpen();

@@ -613,13 +613,14 @@ const ParamInfo_t& ConditionValueRow(int input) {
 ParamInfo_t ProgramRowByMode(const InstanceModel& instance, int index) {
     const Tables& t = TheTables();
     switch (instance.opMode) {
-    case 1: return index <= kParamClockOffset ? t.statics[static_cast<size_t>(index)] : kEmptyRow;
-    case 2:
+    case kModeArpeggiator:
+        return index <= kParamClockOffset ? t.statics[static_cast<size_t>(index)] : kEmptyRow;
+    case kModeFixedKeys:
         if (index < kFirstModeParam) return t.statics[static_cast<size_t>(index)];
         return index < FixedInputKeyParam(kFixedInputKeyCount) ? t.fixedKeys[index - kFirstModeParam]
                                                                : kEmptyRow;
-    case 3: return t.statics[static_cast<size_t>(index)];
-    case 4:
+    case kModeDrumLane: return t.statics[static_cast<size_t>(index)];
+    case kModeGuitarStrum:
         if (index < kFirstModeParam) return t.statics[static_cast<size_t>(index)];
         return index <= GuitarParam(kGuitarVeloAmpBaseVelocity) ? t.guitar[index - kFirstModeParam]
                                                                 : kEmptyRow;
@@ -631,8 +632,8 @@ ParamInfo_t LaneRow(const InstanceModel& instance, int index) {
     const Tables& t = TheTables();
     const int lane = LaneOfParam(index);
     const ProgramParams& program = instance.CurProgramParams();
-    if (instance.opMode == 3) return t.drumLanes[lane];
-    if (instance.opMode == 4) {
+    if (instance.opMode == kModeDrumLane) return t.drumLanes[lane];
+    if (instance.opMode == kModeGuitarStrum) {
         if (lane == 0 && program.bytes[kProgOneStringPoly] == 1) return t.oneStringPoly;
         return t.guitarLanes[lane];
     }
@@ -674,7 +675,7 @@ ParamInfo_t GetParamDef(const InstanceModel& instance, int index) {
         row.max = CountToMax(instance.pageCount, 4);
         return row;
     }
-    if (instance.opMode == 4 && index == GuitarParam(kGuitarChuckStrumValue)) {
+    if (instance.opMode == kModeGuitarStrum && index == GuitarParam(kGuitarChuckStrumValue)) {
         const int mode = instance.bank.bytes[kBankChuckStrumMode];
         return t.chuck[mode >= 0 && mode < kChuckRowCount ? mode : 0];
     }

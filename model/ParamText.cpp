@@ -113,7 +113,7 @@ std::string SpecialText(const ParamInfo_t& row, int v) {
 }
 
 bool IsOneStringBitLane(const InstanceModel& instance, int index) {
-    return instance.opMode == 4 && IsLaneParam(index) && LaneOfParam(index) == 0;
+    return instance.opMode == kModeGuitarStrum && IsLaneParam(index) && LaneOfParam(index) == 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -121,8 +121,8 @@ bool IsOneStringBitLane(const InstanceModel& instance, int index) {
 
 // The number form of a value e = v + min.
 std::string NumberText(const InstanceModel& instance, int index, const ParamInfo_t& row, int e) {
-    const bool gateLane =
-        IsLaneParam(index) && LaneOfParam(index) == 4 && (instance.opMode == 1 || instance.opMode == 2);
+    const bool gateLane = IsLaneParam(index) && LaneOfParam(index) == 4 &&
+                          (instance.opMode == kModeArpeggiator || instance.opMode == kModeFixedKeys);
     const int gateLaneMode = instance.CurProgramParams().bytes[kProgGateLaneMode];
     if (IsLaneParam(index) && e == 0) return "-";
     if (index >= kParamMetaChainI1 && index <= kParamMetaChainI8) {
@@ -160,7 +160,7 @@ std::string ValueText(const InstanceModel& instance, int index, int v, bool with
     }
     if (text.empty()) text = NumberText(instance, index, row, v + row.min);
     if (withUnit && row.unit[0]) text += std::string(" ") + row.unit;
-    if (instance.opMode == 4 && index == GuitarParam(kGuitarChuckStrumValue) &&
+    if (instance.opMode == kModeGuitarStrum && index == GuitarParam(kGuitarChuckStrumValue) &&
         instance.bank.bytes[kBankChuckStrumMode] == 3)
         text = (v < 64 ? "<= " : ">= ") + text;
     return text;

@@ -64,7 +64,7 @@ void Program_Initialize(InstanceModel& instance, int program, int type, int flag
                 SetParamValue(instance, index, program, row.def, true);
         }
         StepLanes& lanes = instance.lanes[program];
-        if (instance.opMode == 3) {
+        if (instance.opMode == kModeDrumLane) {
             for (int lane = 0; lane < kLaneCount; ++lane)
                 for (int step = 0; step < kStepCount; ++step)
                     if (GetParamDef(instance, LaneParam(lane, step)).kind == kKindStepByte)
@@ -76,7 +76,7 @@ void Program_Initialize(InstanceModel& instance, int program, int type, int flag
                 for (int index = kParamDrumLaneSelected; index <= kParamDrumLaneSolo; ++index)
                     WriteRowDefault(instance, index, 0);
             }
-        } else if (instance.opMode == 4 && program == 0) {
+        } else if (instance.opMode == kModeGuitarStrum && program == 0) {
             for (int step = 0; step < kStepCount; step += 4) {
                 SetParamValue(instance, LaneParam(kStrumStepTypeLane, step), 0, 1, false);
                 SetParamValue(instance, LaneParam(kStrumStepTypeLane, step + 2), 0, 2, false);
@@ -133,7 +133,8 @@ void Program_InsertInitial(InstanceModel& instance, int program, int flags) {
 void DrumNotes_Copy(InstanceModel& instance, int destinationProgram, int destinationLane) {
     const EditClipboard& clip = Clipboard();
     const InstanceModel* source = Clipboard_Source();
-    if (clip.kind != kClipDrumNotes || !source || !IsProgramNumber(clip.program) || instance.opMode != 3)
+    if (clip.kind != kClipDrumNotes || !source || !IsProgramNumber(clip.program) ||
+        instance.opMode != kModeDrumLane)
         return;
     const ProgramParams& from = source->programs[clip.program];
     ProgramParams& to = instance.CurProgramParams();
@@ -163,7 +164,7 @@ void Program_Select(InstanceModel& instance, int program, int flags) {
     instance.currentProgram = static_cast<int8_t>(program);
     instance.bank.bytes[kBankCurrentProgram] = static_cast<int8_t>(program);
     if (ProgramSteps(instance, program) == 0) PlayHeldInputKeys(instance);
-    if (instance.opMode == 2) instance.keysChanged = 1;
+    if (instance.opMode == kModeFixedKeys) instance.keysChanged = 1;
     instance.appliedShift = 0;
     instance.patternShift = 0;
     instance.orderMemo = instance.programs[program].bytes[kProgOrderAlgorithm];
@@ -259,7 +260,7 @@ void CollapseBitLane(InstanceModel& instance, int index) {
 }
 
 void ConvertOneStringLane(InstanceModel& instance, int poly) {
-    if (instance.opMode != 4 || (poly != 0 && poly != 1)) return;
+    if (instance.opMode != kModeGuitarStrum || (poly != 0 && poly != 1)) return;
     for (int8_t& step : instance.CurLanes().lane[0]) {
         if (poly == 1) {
             // Values -2, -1, 1..6 become bits 0, 1, 2..7; 0 has no bit.

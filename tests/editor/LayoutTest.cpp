@@ -140,7 +140,7 @@ TEST_F(LayoutTest, MarginsMoveEveryControlButTheBackgroundAndAPassAgainChangesNo
     for (int i = 0; i < graphics->NControls(); ++i) {
         const IControl* control = graphics->GetControl(i);
         // The controls of the other modes keep the places they had.
-        if (control == C().mBackgroundPanel || !(control->modeMask & kModeArp)) continue;
+        if (control == C().mBackgroundPanel || !(control->modeMask & kModeBitArp)) continue;
         const IRECT& b = before[size_t(i)];
         EXPECT_EQ(control->drawRect, (IRECT{b.left + 30, b.top + 12, b.right + 30, b.bottom + 12})) << i;
     }
