@@ -4,6 +4,7 @@
 #include "app/Korvel.h"
 
 #include "app/MidiConnection.h"
+#include "editor/EditorControls.h"
 #include "framework/IGraphics.h"
 #include "link/UnitLink.h"
 #include "model/ParamAccess.h"
@@ -49,7 +50,7 @@ void Korvel::ApplyOperationMode(int mode) {
     // A mode from a file or the unit outside 1..4 is shown as the arpeggiator.
     if (mode < kModeArpeggiator || mode > kModeGuitarStrum) mode = kModeArpeggiator;
     graphics->BeginBatch();
-    graphics->Graphics_SetModeMask(1 << (mode - 1));
+    graphics->Graphics_SetModeMask(ModeMaskOf(mode));
     view_->LayoutLanes(mode);
     if (view_->SelectedBlock() == kBlockArpMain) view_->SelectBlock(kBlockArpMain, true);
     graphics->EndBatch();
