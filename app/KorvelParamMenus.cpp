@@ -179,8 +179,8 @@ void Korvel::ShowChainMenu(IRECT* rect) {
         DoChainMenuCommand(menu.chosenIndex);
 }
 
-// A chain edit runs on the chain in effect; without one it only shows the model's refusal, and
-// nothing goes to the unit.
+// A chain edit runs on the chain in effect; without one the model refuses it, and the unit gets
+// the command all the same, with chain -1.
 void Korvel::DoChainMenuCommand(MenuCommand command) {
     InstanceModel& model = Current();
     const uint8_t instance = uint8_t(model.instanceNumber);
@@ -198,7 +198,6 @@ void Korvel::DoChainMenuCommand(MenuCommand command) {
     for (const ChainEdit& edit : kChainEdits) {
         if (edit.item != command) continue;
         edit.run(model, chain);
-        if (chain < 0) return;
         const uint8_t payload[2] = {uint8_t(chain), instance};
         if (edit.sendsImage)
             SendClipboardImage(edit.command);
@@ -270,8 +269,8 @@ void Korvel::ShowChainVarMenu(IRECT* rect) {
         DoChainVarMenuCommand(menu.chosenIndex);
 }
 
-// The edits run on the variation in effect of the chain in effect; without a chain they only
-// show the model's refusal, and nothing goes to the unit.
+// The edits run on the variation in effect of the chain in effect; without a chain the model
+// refuses them, and the unit gets the command all the same, with chain -1.
 void Korvel::DoChainVarMenuCommand(MenuCommand command) {
     InstanceModel& model = Current();
     const uint8_t instance = uint8_t(model.instanceNumber);
@@ -284,13 +283,12 @@ void Korvel::DoChainVarMenuCommand(MenuCommand command) {
     if (command == kVariationInitializeAll) {
         ChainVar_InitializeAllCmd(chain, instance);
         const uint8_t payload[2] = {uint8_t(chain), instance};
-        if (chain >= 0) SendMenuMessage(kCmdVariationInitializeAll, payload);
+        SendMenuMessage(kCmdVariationInitializeAll, payload);
         return;
     }
     for (const VariationEdit& edit : kVariationEdits) {
         if (edit.item != command) continue;
         edit.run(model, chain, variation);
-        if (chain < 0) return;
         const uint8_t payload[3] = {uint8_t(chain), uint8_t(variation), instance};
         if (edit.sendsImage)
             SendClipboardImage(edit.command);
@@ -351,8 +349,8 @@ void Korvel::ShowMetaChainMenu(IRECT* rect) {
         DoMetaChainMenuCommand(menu.chosenIndex);
 }
 
-// The edits run on the current meta-chain; with none (or one beyond the count) they only show
-// the model's refusal, and nothing goes to the unit.
+// The edits run on the current meta-chain; with none (or one beyond the count) the model
+// refuses them, and the unit gets the command all the same, with meta-chain -1.
 void Korvel::DoMetaChainMenuCommand(MenuCommand command) {
     if (command == 0) {
         StoreParam(Current(), kParamCurMetaChain, kFirstMetaChain, kMenuValueFlags);
@@ -367,7 +365,6 @@ void Korvel::DoMetaChainMenuCommand(MenuCommand command) {
     for (const MetaChainEdit& edit : kMetaChainEdits) {
         if (edit.item != command) continue;
         edit.run(metaChain);
-        if (metaChain < 0) return;
         const uint8_t payload[1] = {uint8_t(metaChain)};
         if (edit.sendsImage)
             SendClipboardImage(edit.command);

@@ -208,22 +208,28 @@ TEST_F(ParamMenusTest, ChainCopyResetAndSelect) {
 }
 
 // A chain in effect beyond the chains (a raw byte from a file or the unit) is no chain: the
-// commands change no chain and send nothing; closing the menu changes nothing either.
+// commands change no chain, and the unit gets them as for no chain; closing the menu changes
+// nothing and sends nothing.
 TEST_F(ParamMenusTest, ChainCommandsWithAChainOutOfRangeChangeNothing) {
     FourChains();
     LinkOn();
-    M().playingChain = 40;
-    const ChainRecord before = M().chains[15];
-    for (int item : {3, 4, 5, 6, 7, 9, 11}) {
-        Choose({item});
+    for (int playing : {-1, 40}) {
+        M().playingChain = int8_t(playing);
+        const ChainRecord before = M().chains[15];
+        unit.ClearLog();
+        for (int item : {3, 4, 5, 6, 7, 9, 11}) {
+            Choose({item});
+            plug->ShowChainMenu(At());
+        }
+        Choose({});
         plug->ShowChainMenu(At());
+        EXPECT_EQ(ChainNames(), (Lines{"A", "B", "C", "D"}));
+        EXPECT_EQ(std::memcmp(&before, &M().chains[15], sizeof before), 0);
+        EXPECT_EQ(Clipboard().kind, kClipNothing);
+        EXPECT_EQ(Frames(), (Lines{"33 @2: 0 0 0 0 0 0 0 0 0 0", "35 @2: 255 2", "34 @2: 255 2",
+                                   "31 @2: 255 2", "32 @2: 255 2", "29 @2: 255 2", "65 @2: 255 2"}))
+            << playing;
     }
-    Choose({});
-    plug->ShowChainMenu(At());
-    EXPECT_EQ(ChainNames(), (Lines{"A", "B", "C", "D"}));
-    EXPECT_EQ(std::memcmp(&before, &M().chains[15], sizeof before), 0);
-    EXPECT_EQ(Clipboard().kind, kClipNothing);
-    EXPECT_EQ(Frames(), Lines{});
 }
 
 TEST_F(ParamMenusTest, ChainVariationMenuTree) {
@@ -318,6 +324,14 @@ TEST_F(ParamMenusTest, ChainVariationCopyResetSelectAndOutOfRange) {
     Choose({7});
     plug->ShowChainVarMenu(At());
     EXPECT_EQ(Frames(), Lines{"61 @2: 1 255 2"}); // refused by the model, sent as listed
+
+    M().playingChain = -1;
+    unit.ClearLog();
+    for (int item : {7, 10}) {
+        Choose({item});
+        plug->ShowChainVarMenu(At());
+    }
+    EXPECT_EQ(Frames(), (Lines{"61 @2: 255 255 2", "59 @2: 255 2"}));
 }
 
 TEST_F(ParamMenusTest, MetaChainMenuTree) {
@@ -380,8 +394,8 @@ TEST_F(ParamMenusTest, MetaChainCommandsChangeTheMetaChainsAndTellTheUnit) {
 }
 
 // "Reset" makes the first meta-chain current; the submenu chooses one; a count beyond 16 lists
-// 16, and a current meta-chain beyond the count is none: its edits change nothing and send
-// nothing.
+// 16, and a current meta-chain beyond the count is none: its edits change nothing and go to the
+// unit as for none.
 TEST_F(ParamMenusTest, MetaChainResetSelectAndOutOfRange) {
     FourMetaChains();
     LinkOn();
@@ -409,13 +423,15 @@ TEST_F(ParamMenusTest, MetaChainResetSelectAndOutOfRange) {
         plug->ShowMetaChainMenu(At());
     }
     EXPECT_EQ(MetaChainNames(), (Lines{"M1", "M2", "M3", "M4"}));
-    EXPECT_EQ(Frames(), Lines{});
+    EXPECT_EQ(Frames(), (Lines{"40 @2: 0 0 0 0 0 0 0 0 0 0", "42 @2: 255", "41 @2: 0 0 0 0 0 0 0 0 0 0",
+                               "38 @2: 255", "39 @2: 255", "36 @2: 255"}));
     MetaChains().count = 4;
     MetaChains().current = 7;
+    unit.ClearLog();
     Choose({9});
     plug->ShowMetaChainMenu(At());
     EXPECT_STREQ(MetaChainNameTable().names[7], "M8");
-    EXPECT_EQ(Frames(), Lines{});
+    EXPECT_EQ(Frames(), Lines{"36 @2: 255"});
 }
 
 // The page commands work on the shown page of the current program: {page, program, instance}.
