@@ -93,8 +93,10 @@ TEST_F(ProgramSmokeTest, ASecondStartRaisesTheRunningWindowAndEnds) {
     EXPECT_LT(Clock::now() - start, 5s);
     EXPECT_EQ(x_.FindWindow(kTitle, second.pid), 0u);
 
+    // The raise and the focus arrive one after the other; wait for both.
     for (const auto deadline = Clock::now() + 5s;
-         x_.StackPosition(window) < x_.StackPosition(cover) && Clock::now() < deadline;)
+         (x_.StackPosition(window) < x_.StackPosition(cover) || !x_.HasFocus(window)) &&
+         Clock::now() < deadline;)
         std::this_thread::sleep_for(20ms);
     EXPECT_GT(x_.StackPosition(window), x_.StackPosition(cover)) << "the running window was not raised";
     EXPECT_TRUE(x_.HasFocus(window));
