@@ -82,6 +82,7 @@ class Korvel : public IPlugCTRL, public EditorHost {
     IPlugBase& Plug() override { return *this; }
     // Selects the saved skin at the first editor build; the look-ups read the skin table.
     SkinLookup PrepareSkin() override;
+    void SelectSkin(int skin) override;
 
     // ---- Status and indicators. Status calls made while the editor is not open change
     // nothing; texts are cut to 255 characters.
@@ -105,7 +106,7 @@ class Korvel : public IPlugCTRL, public EditorHost {
     void SetMidiOutPortList(const std::vector<std::string>& names, int selected) override;
     void SetMidiInPortList(const std::vector<std::string>& names, int selected) override;
     // The matrix editor edits lane 0 to 5; other lanes are ignored.
-    void ShowLaneInMatrix(int lane);
+    void ShowLaneInMatrix(int lane) override;
     const TickStamps& Stamps() const { return tickStamps_; }
 
     // ---- GUI scale: by index (-3 the system DPI, -2 to 8 fixed steps), by percent (50 to 400;
@@ -201,7 +202,6 @@ class Korvel : public IPlugCTRL, public EditorHost {
     void CountDownValueMarks();
     void ShowPositions();
     void ShowUnitTexts();
-    void BlinkStepLed();
     void CountDownStatus();
     void CountDownIndicators();
     // Stores the scale pair (952, 957) and writes the settings file when it differs from the saved one.

@@ -83,6 +83,10 @@ SkinLookup Korvel::PrepareSkin() {
                 }};
 }
 
+void Korvel::SelectSkin(int skin) {
+    if (gSkins) gSkins->SelectSkin(skin);
+}
+
 void Korvel::OnEditorClosing() {
     if (IGraphics* graphics = GetGraphics()) graphics->drawingEnabled = false;
 }

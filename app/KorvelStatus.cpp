@@ -84,7 +84,7 @@ void Korvel::OnGuiTimer() {
     CountDownValueMarks();
     ShowPositions();
     ShowUnitTexts();
-    BlinkStepLed();
+    view_->BlinkStepLed();
     const auto now = int32_t(GetClock().NowStamp());
     tickStamps_.previous = tickStamps_.current;
     tickStamps_.current = now;
@@ -151,21 +151,6 @@ void Korvel::ShowUnitTexts() {
     const std::string chord = unitText(7) == unitText(6) ? unitText(6) : unitText(7) + " < " + unitText(6);
     view_->SetInfoText(InfoLabel::Chord, chord.c_str());
     view_->SetInfoText(InfoLabel::NoteOut, unitText(2).c_str());
-}
-
-void Korvel::BlinkStepLed() {
-    StepLedBlink* bar = view_->StepLedBar();
-    if (!bar || bar->selectedLed < 0) return;
-    if (bar->blinkCountdown == 0 || bar->blinkRepeats > 0) {
-        view_->SetStepLed(bar->selectedLed, !view_->IsStepLedLit(bar->selectedLed));
-        bar->blinkCountdown = 2;
-    }
-    if (bar->blinkRepeats > 0 && --bar->blinkRepeats == 0) {
-        view_->SetStepLed(bar->selectedLed, false);
-        bar->selectedStep = -1;
-        bar->selectedLed = -1;
-    }
-    --bar->blinkCountdown;
 }
 
 // A timed status clears from both places a status can be shown, so one shown before the view

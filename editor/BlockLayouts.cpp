@@ -41,12 +41,17 @@ constexpr const char* kStrumTitles[kLanes] = {"ONE STRING", "STRINGS HIT", "STRU
 // The gate lane's title by its lane mode, in modes 1 and 2.
 constexpr const char* kGateLaneTitles[] = {"GATE TIME", "CHANNEL", "CHANCE", "RATCHET"};
 
+} // namespace
+
 const char* LaneTitle(int mode, int lane, int gateLaneMode) {
+    if (lane < 0 || lane >= kLanes) return "";
     if (mode == 3) return kDrumTitles[lane];
     if (mode == 4) return kStrumTitles[lane];
     if (lane == kGateLane && gateLaneMode >= 0 && gateLaneMode <= 3) return kGateLaneTitles[gateLaneMode];
     return kArpTitles[lane];
 }
+
+namespace {
 
 // The lane marks and title width of a mode: modes 1 and 2 share theirs.
 int LaneMode(int mode) {

@@ -15,3 +15,8 @@ struct LayoutMetrics;
 // (gateLaneMode 0 to 3; any other value keeps "GATE TIME").
 void LayoutLanes(EditorControls& controls, const LayoutMetrics& metrics, const GuiScaleState& gui, int mode,
                  int gateLaneMode);
+
+// The title of step lane 0 to 5 in an operation mode (any other mode: the arpeggiator's); in modes
+// 1 and 2 the gate lane's follows gateLaneMode 0 to 3 ("GATE TIME" for any other value). "" for
+// any other lane.
+const char* LaneTitle(int mode, int lane, int gateLaneMode);

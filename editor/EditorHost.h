@@ -25,6 +25,10 @@ class EditorHost {
     virtual void DirtyAllVisibleControls() = 0;
     // Lists the skins once, selects the saved one, and gives the look-ups of the skin in force.
     virtual SkinLookup PrepareSkin() = 0;
+    // Makes skin `skin` the one in force (the built-in skin for any skin not listed).
+    virtual void SelectSkin(int skin) = 0;
+    // The matrix editor shows lane 0 to 5, whose title lights up; other lanes are ignored.
+    virtual void ShowLaneInMatrix(int lane) = 0;
 
     // The status text the matrix editor and the automation list show, and ending it at once.
     virtual StatusOverlay& Status() = 0;

@@ -29,6 +29,10 @@ void EditorView::ApplyGuiScaleIndex(int index) {
     host_.ApplyGuiScaleIndex(index);
 }
 
+void EditorView::LoadSkin(int skin) {
+    host_.SelectSkin(skin);
+}
+
 void EditorView::BeginBatch() {
     if (IGraphics* graphics = host_.Plug().GetGraphics()) graphics->BeginBatch();
 }

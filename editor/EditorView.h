@@ -30,14 +30,6 @@ enum class PortBox { MidiIn, MidiOut };
 // The most names a port chooser holds.
 inline constexpr int kPortBoxNames = 32;
 
-// The blink state of the step LED bar's selected LED.
-struct StepLedBlink {
-    int selectedLed = -1;   // the blinking LED, -1 none
-    int selectedStep = -1;  // the step it stands for, -1 none
-    int blinkCountdown = 0; // ticks to the next switch
-    int blinkRepeats = 0;   // switches left before the LED goes off; 0 blinks on and on
-};
-
 class EditorView : public EditorHooks {
   public:
     explicit EditorView(EditorHost& host) : host_(host) {}
@@ -50,6 +42,7 @@ class EditorView : public EditorHooks {
     void ShowProgress(const char* text, int percent, int timeoutMs) final;
     void ApplyOperationMode(int mode) final;
     void ApplyGuiScaleIndex(int index) final;
+    void LoadSkin(int skin) final;
     void BeginBatch() final;
     void EndBatch() final;
     void LayoutControls() final;
@@ -78,11 +71,8 @@ class EditorView : public EditorHooks {
     // A value label of the info panel; it changes and is marked dirty only when the text differs.
     virtual void SetInfoText(InfoLabel /*label*/, const char* /*text*/) {}
     virtual void MarkAutomationListDirty() {}
-    // The step LED bar's blink state (nullptr without the bar) and its LEDs; setting a LED marks
-    // it dirty.
-    virtual StepLedBlink* StepLedBar() { return nullptr; }
-    virtual bool IsStepLedLit(int /*led*/) const { return false; }
-    virtual void SetStepLed(int /*led*/, bool /*lit*/) {}
+    // One timer tick of the step LED bar: its picked LED blinks.
+    virtual void BlinkStepLed() {}
     // The names of a port chooser and its selected entry (-1 none); the chooser is marked dirty.
     virtual void SetPortNames(PortBox /*box*/, const std::vector<std::string>& /*names*/, int /*selected*/) {}
     // The step lane the matrix editor edits, by its first step parameter.

@@ -42,6 +42,9 @@ void EditorWindow::LayoutPass() {
     IPlugBase& plug = host_.Plug();
     ::LayoutControls(controls_, metrics_, *graphics, GuiScale(), plug.GetParamInt(kParamOperationMode),
                      plug.GetParamInt(kParamGateLaneMode));
+    // The pass puts the condition texts and value boxes where three values stand; the panel puts
+    // them back for the chain in effect.
+    refresh_.RefreshProgramSequencePanel();
 }
 
 void EditorWindow::LayoutLanes(int mode) {

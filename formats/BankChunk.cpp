@@ -179,6 +179,7 @@ void ClampIndexBytes(InstanceModel& instance) {
     };
     clamp(kParamOperationMode);
     clamp(kParamSelectedLane);
+    clamp(kParamNumChains);
     const int mode = instance.bank.bytes[kBankOperationMode];
     if (mode == 3) clamp(kParamDrumLaneSelected);
     if (mode == 4) clamp(GuitarParam(kGuitarChuckStrumMode));

@@ -298,9 +298,10 @@ void LinkDispatcher::ProgSeqPosition(InstanceModel& instance, const Frame& frame
     Editor().SetProgSeqPosition(instance.instanceNumber, sequence);
 }
 
+// The unit's transport is one for all instances: the PLAY button shows it whichever is current.
 void LinkDispatcher::PlayState(InstanceModel& /*instance*/, const Frame& frame) {
     state_.unitPlaying = frame.payload[0] != 0 ? 1 : 0;
-    Editor().ShowPlayState(0, state_.unitPlaying != 0);
+    Editor().ShowPlayState(CurrentInstance().instanceNumber, state_.unitPlaying != 0);
 }
 
 // ---- Texts
@@ -362,5 +363,5 @@ void LinkDispatcher::StateSnapshot(InstanceModel& /*instance*/, const Frame& fra
     SelectCurrentInstance(previous, kChangeRefresh);
     SetPlayingStep(CurrentInstance(), 0, 0);
     state_.unitPlaying = p[22] != 0 ? 1 : 0;
-    Editor().ShowPlayState(0, state_.unitPlaying != 0);
+    Editor().ShowPlayState(CurrentInstance().instanceNumber, state_.unitPlaying != 0);
 }

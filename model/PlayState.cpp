@@ -137,10 +137,11 @@ void SetPlayingStep(InstanceModel& instance, int step, int flags) {
     const bool pageScroll = instance.Bank(kBankPageScroll) == 1;
     const int follow = pageScroll && step >= 0 ? step / kStepsPerPage : instance.Bank(kBankPatternPage);
     const bool shown = IsCurrentInstance(instance) && Editor().IsOpen();
+    // The page goes first: showing a page lights the LED of the step played before this one.
+    if (pageScroll && follow != instance.shownPage) Page_Select(instance, follow, flags);
     if (shown)
         Editor().LightStepLed(instance.instanceNumber,
                               step >= 0 && instance.playingPage == follow ? step % kStepsPerPage : -1);
-    if (pageScroll && follow != instance.shownPage) Page_Select(instance, follow, flags);
     if (instance.playingPage != instance.litPlayingPage) {
         if (shown) {
             Editor().ShowPlayingPage(instance.instanceNumber, instance.playingPage);

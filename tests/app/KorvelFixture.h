@@ -50,12 +50,7 @@ class RecordingView : public EditorView {
         calls.push_back("info " + std::to_string(int(label)) + " " + shown);
     }
     void MarkAutomationListDirty() override { calls.push_back("list dirty"); }
-    StepLedBlink* StepLedBar() override { return &blink; }
-    bool IsStepLedLit(int led) const override { return stepLeds[led]; }
-    void SetStepLed(int led, bool on) override {
-        stepLeds[led] = on;
-        calls.push_back("step led " + std::to_string(led) + (on ? " on" : " off"));
-    }
+    void BlinkStepLed() override { calls.push_back("blink step led"); }
     void SetPortNames(PortBox box, const std::vector<std::string>& names, int selected) override {
         ports[int(box)] = names;
         portEntry[int(box)] = selected;
@@ -78,8 +73,6 @@ class RecordingView : public EditorView {
     int overlay[2] = {};
     bool lit[3] = {};
     std::string info[7];
-    StepLedBlink blink;
-    bool stepLeds[16] = {};
     std::vector<std::string> ports[2];
     int portEntry[2] = {-2, -2};
 };

@@ -34,7 +34,6 @@ TEST_F(KorvelTimerTest, TheTickRunsItsStepsInOrder) {
     std::strcpy(current.infoTexts[7], "Am");
     std::strcpy(current.infoTexts[2], "E4");
     current.textsChanged = 1;
-    view->blink.selectedLed = 3;
     plug->ShowStatusMessageTimed("hello");
     plug->SetRxIndicator(true);
     link.State().rxLightTicks = 1;
@@ -43,7 +42,7 @@ TEST_F(KorvelTimerTest, TheTickRunsItsStepsInOrder) {
     clock.Advance(2000);
     plug->OnGuiTimer();
     EXPECT_EQ(view->calls, (Calls{"list dirty", "info 0 004.2", "info 1 002.2", "info 2 03", "info 3 C3 E3",
-                                  "info 4 C3", "info 5 Am < Cmaj", "info 6 E4", "step led 3 on",
+                                  "info 4 C3", "info 5 Am < Cmaj", "info 6 E4", "blink step led",
                                   "list overlay 0", "matrix overlay 0", "rx off", "frame 125"}));
     EXPECT_EQ(Automation().valueMarks[0], 0);
     EXPECT_EQ(Automation().valueMarks[1], 2);
@@ -214,20 +213,4 @@ TEST_F(KorvelTimerTest, UnitTextsGoToTheInfoPanelOnlyWhenChanged) {
     current.textsChanged = 1;
     Tick();
     EXPECT_EQ(view->info[int(InfoLabel::Chord)], "Cmaj < Dm");
-}
-
-TEST_F(KorvelTimerTest, TheSelectedStepLedBlinks) {
-    OpenEditor();
-    view->blink.selectedLed = 3;
-    Tick(6);
-    EXPECT_EQ(CallsOf({"step led"}), (Calls{"step led 3 on", "step led 3 off", "step led 3 on"}));
-
-    view->calls.clear();
-    view->stepLeds[3] = false;
-    view->blink = {5, 21, 0, 3};
-    Tick(5);
-    EXPECT_EQ(CallsOf({"step led"}),
-              (Calls{"step led 5 on", "step led 5 off", "step led 5 on", "step led 5 off"}));
-    EXPECT_EQ(view->blink.selectedLed, -1);
-    EXPECT_EQ(view->blink.selectedStep, -1);
 }

@@ -305,7 +305,7 @@ TEST_F(LinkDispatcherTest, StateSnapshotSetsEveryInstance) {
     EXPECT_EQ(bench.Inst(5).bank.bytes[kBankCurrentChain], lastChain);
     EXPECT_EQ(bench.Inst(2).bank.bytes[kBankSelectedLane], 4);
     EXPECT_EQ(bench.link.State().unitPlaying, 1);
-    EXPECT_TRUE(bench.status.Called("ShowPlayState(0,1)"));
+    EXPECT_TRUE(bench.status.Called("ShowPlayState(2,1)")); // the PLAY button of the instance shown
 
     const struct {
         size_t byte;
