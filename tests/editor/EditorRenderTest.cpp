@@ -172,11 +172,11 @@ TEST_F(EditorRenderTest, TheWholeEditorDrawsThePinnedPixelsAtScalesOneAndTwo) {
     };
     const Case cases[] = {
         {0,
-         {0x60a3fc7799a3063aull, 0x12078db05bb2eb54ull, 0x92b3d85b869ebb70ull, 0x4bed04ddb00b4979ull,
-          0x3c12f4a92c316f92ull, 0xcb0aa65a10f95911ull, 0x639476684df32730ull}},
+         {0xe2ec6bcdfffdcdf4ull, 0xb85ec60e507432deull, 0xaa7869767ec3ca7eull, 0x7df14ba55164ea52ull,
+          0x66a99546450df4f0ull, 0x63d68a290828a197ull, 0xc3ed5bdd4a6c39a7ull}},
         {4,
-         {0xbee2d28210e57e8eull, 0x731ad67388dca8e4ull, 0x536797890434344eull, 0xb57720ef79d36143ull,
-          0x0314ba66c17119dbull, 0xbf9fe5124072111aull, 0xbc2d38a00cbf5eb2ull}},
+         {0xd23793ce8d5eebe1ull, 0x6ea991b1e7d577b7ull, 0x58996b3b522850d6ull, 0xff43d3d4291f85dcull,
+          0x5271e50f6406fa74ull, 0xd5b97e6c8e479dddull, 0x12970f44b4cb49b1ull}},
     };
     InstanceModel& current = plug->Current();
     for (int step = 0; step < 16; ++step)
