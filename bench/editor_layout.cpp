@@ -21,6 +21,7 @@
 #include "link/UnitLink.h"
 #include "model/GlobalState.h"
 #include "model/ParamAccess.h"
+#include "model/ParamChange.h"
 #include "model/ParamNames.h"
 #include "model/Records.h"
 #include "platform/PlatformWindow.h"
@@ -92,12 +93,11 @@ struct OpenEditor {
         clock.Advance(kTickMs);
         backend->Tick();
     }
-    // A parameter of the current program takes a value, and what shows it is marked.
+    // A parameter of the current program takes a value, and the editor is refreshed for it.
     void SetParam(int param, int value) {
         InstanceModel& current = plug->Current();
         SetParamValue(current, param, current.currentProgram, value, false);
-        for (IControl* control : win->ControlsForParam(param))
-            if (control->visible) control->MarkDirty();
+        ApplyParamChange(current, param, kChangeRefresh);
     }
     void CopyBuffer() { screen->Present(win->BackBuffer().View(), {0, 0, win->Width(), win->Height()}); }
 
