@@ -44,6 +44,19 @@ struct TickStamps {
     int32_t difference = 0; // ms between the two
 };
 
+// What the position labels were last worked out from: the tick formats them again only when
+// one of these moved.
+struct ShownPositions {
+    bool valid = false;      // the labels show the values below
+    int instance = -1;       // the current instance
+    int8_t arpState = 0;     // its stored "ARP State"
+    int8_t playingStep = -1; // the step it plays
+    uint32_t songBits = 0;   // the bits of its song, chain and step positions
+    uint32_t chainBits = 0;
+    uint32_t stepBits = 0;
+    bool operator==(const ShownPositions&) const = default;
+};
+
 // The parameter groups of the parameter and state interface.
 enum ParamGroup : int {
     kGroupNotUsed = 0,
@@ -297,6 +310,7 @@ class Korvel : public IPlugCTRL, public EditorHost {
     std::array<int16_t, kDependentParamLimit> dependentParams_{}; // the last dependent list handed out
     StatusOverlay status_;                                        // the status text
     TickStamps tickStamps_;                                       // the timer's stamps
+    ShownPositions shownPositions_;                               // what the position labels show
     std::unique_ptr<MidiConnectionPorts> portAccess_;             // the port choosers' access, once asked for
     ParamMenuContext menuContext_;                                // the value menu being shown
 };

@@ -10,6 +10,7 @@
 #include "model/ParamAccess.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -126,6 +127,15 @@ void PositionText(float position, char* text, size_t size) {
 
 void Korvel::ShowPositions() {
     const InstanceModel& current = Current();
+    const ShownPositions now{true,
+                             current.instanceNumber,
+                             current.bank.bytes[kBankArpState],
+                             current.playingStep,
+                             std::bit_cast<uint32_t>(current.position.songPosition),
+                             std::bit_cast<uint32_t>(current.position.chainPosition),
+                             std::bit_cast<uint32_t>(current.stepPosition)};
+    if (now == shownPositions_) return;
+    shownPositions_ = now;
     const int arpState = GetParamValue(current, kParamArpState, current.currentProgram, true);
     const bool playing = current.playingStep >= 0;
     char text[32] = "-";

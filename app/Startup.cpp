@@ -99,14 +99,18 @@ int RunKorvel(ShellHost& host) {
     connection->outputName[0] = '\0';
     connection->connected = SetUpMidiPorts(*plug, *connection) ? 1 : 0;
 
+    // A second copy's request is taken when it arrives, where the loop can watch the socket.
+    std::function<void()> stopGuardWatch;
+    if (editorWindow && host.watchReadable && guard.ListenDescriptor() >= 0)
+        stopGuardWatch = host.watchReadable(guard.ListenDescriptor(), [&guard] { guard.HandleRequests(); });
     bool windowOpen = false;
     if (editorWindow) {
         editorWindow->usbVendorId = kUnitUsbVendorId;
         editorWindow->usbProductId = kUnitUsbProductId;
-        editorWindow->onGuiTimer = [&plug, &guard, &drainMidiInput] {
+        editorWindow->onGuiTimer = [&plug, &guard, &drainMidiInput, watched = bool(stopGuardWatch)] {
             (*drainMidiInput)();
             plug->OnGuiTimer();
-            guard.HandleRequests();
+            if (!watched) guard.HandleRequests();
         };
         editorWindow->onUnitConnectionChange = [&plug](bool arrived) {
             plug->OnUnitConnectionChange(arrived ? 1 : 0);
@@ -143,6 +147,7 @@ int RunKorvel(ShellHost& host) {
     connection.reset();
     plug.reset();
     window.reset();
+    if (stopGuardWatch) stopGuardWatch();
     guard.Release();
     return 0;
 }

@@ -30,6 +30,10 @@ struct ShellHost {
     std::function<void()> raiseWindow;
     // Runs a task on the GUI thread at the loop's next turn; safe to call from any thread.
     std::function<void(std::function<void()> task)> postToGuiLoop;
+    // Has the loop call onReadable on the GUI thread whenever the descriptor has something to
+    // read, until the returned function is called; unset: the timer tick looks at the
+    // single-copy socket itself.
+    std::function<std::function<void()>(int fd, std::function<void()> onReadable)> watchReadable;
     // Runs once start-up is done, just before the message loop.
     std::function<void(Korvel& plug)> started;
     MidiSystem* midiSystem = nullptr;   // the system's MIDI ports; unset: through RtMidi

@@ -12,7 +12,7 @@ IKorvBGPanel::IKorvBGPanel(IPlugBase* plugIn, IGraphics* graphicsIn)
 }
 
 bool IKorvBGPanel::Paint(IGraphics* target) {
-    KitFillRect(target->BackBuffer(), drawRect.left, drawRect.top, drawRect.DrawWidth(),
-                drawRect.DrawHeight(), SkinColour(panelId).Pixel(), 1.0f, kKitCopyAlpha);
+    // The panels lie over most of the window and paint every pixel of theirs.
+    target->FillRectOutsideCovers(drawRect, SkinColour(panelId).Pixel(), 1.0f, kKitCopyAlpha);
     return true;
 }

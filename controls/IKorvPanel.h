@@ -12,6 +12,8 @@ class IKorvPanel : public IControl {
     IKorvPanel(IPlugBase* plug, IGraphics* graphics, int kind, int panelId);
 
     bool Paint(IGraphics* graphics) override;
+    // The fill sets every pixel before the border and the logo are drawn over it.
+    bool CoversDrawRect() const override { return true; }
 
     friend int Panel_GetId(const IKorvPanel* panel);
 

@@ -15,6 +15,7 @@ struct FontEntry {
     int style = 0;
     int quality = 0;
     std::string face;
+    std::string folder;                    // the fonts folder the face was looked for in
     std::unique_ptr<LICE_CachedFont> font; // owned by the cache
 };
 
@@ -28,14 +29,15 @@ FontTable& Table() {
     return table;
 }
 
-bool Matches(const FontEntry& entry, const ITextStyle& style) {
+bool Matches(const FontEntry& entry, const ITextStyle& style, const std::string& folder) {
     return entry.height == style.size && entry.orientation == style.orientation &&
-           entry.style == style.style && entry.quality == style.quality && entry.face == style.face;
+           entry.style == style.style && entry.quality == style.quality && entry.face == style.face &&
+           entry.folder == folder;
 }
 
-LICE_CachedFont* Find(FontTable& table, const ITextStyle& style) {
+LICE_CachedFont* Find(FontTable& table, const ITextStyle& style, const std::string& folder) {
     for (const auto& entry : table.entries)
-        if (Matches(*entry, style)) return entry->font.get();
+        if (Matches(*entry, style, folder)) return entry->font.get();
     return nullptr;
 }
 
@@ -56,7 +58,7 @@ LICE_CachedFont* FontCache_Get(const ITextStyle& style, const std::string& fonts
     FontTable& table = Table();
     {
         MutexLock lock(&table.mutex);
-        if (LICE_CachedFont* font = Find(table, style)) return font;
+        if (LICE_CachedFont* font = Find(table, style, fontsFolder)) return font;
     }
     // Made outside the lock: reading a font file takes a while.
     auto entry = std::make_unique<FontEntry>();
@@ -68,9 +70,10 @@ LICE_CachedFont* FontCache_Get(const ITextStyle& style, const std::string& fonts
     entry->style = style.style;
     entry->quality = style.quality;
     entry->face = style.face;
+    entry->folder = fontsFolder;
     MutexLock lock(&table.mutex);
     // Another thread may have made the same font meanwhile: keep the first.
-    if (LICE_CachedFont* font = Find(table, style)) return font;
+    if (LICE_CachedFont* font = Find(table, style, fontsFolder)) return font;
     table.entries.push_back(std::move(entry));
     return table.entries.back()->font.get();
 }

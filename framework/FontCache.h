@@ -1,6 +1,7 @@
 #pragma once
 // The program's one font cache: a font for each distinct (height, orientation, style,
-// quality, face), made on first use and kept until the program ends. Safe from any thread.
+// quality, face) and fonts folder, made on first use and kept until the program ends. Safe from
+// any thread.
 
 #include "framework/ControlTypes.h"
 #include "framework/LICE_CachedFont.h"

@@ -26,6 +26,9 @@ class IControl {
     virtual void MouseLeave();
     // Draws the control into the graphics' back buffer.
     virtual bool Paint(IGraphics* graphics) = 0;
+    // True when Paint sets every pixel of the draw rectangle without reading the pixels under
+    // it, so that what earlier controls of the same paint pass draw there is never seen.
+    virtual bool CoversDrawRect() const { return false; }
     virtual void TextEntered(const char* text);
     // The text entry opened for the control was closed without a text.
     virtual void TextEntryCancelled();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 // Sections:
 //   construction and size
@@ -164,20 +165,87 @@ void IGraphics::DirtyOverlappingControls(IControl* control, bool includeSelf) {
 bool IGraphics::PaintDirtyControls(const IRECT& update) {
     if (controls_.empty() || !drawingEnabled || batchCounter_ > 0) return true;
     taken_.clear();
+    covers_.clear();
     for (size_t i = controls_.size(); i-- > 0;) {
         IControl& c = *controls_[i];
         if (c.NeedsRedraw() && c.visible && !update.IsEmpty() && !c.drawRect.IsEmpty() &&
             Overlaps(update, c.drawRect) && MasksMatch(c)) {
             c.BeginDraw();
             taken_.push_back(&c);
+            if (c.IsPainting() && c.CoversDrawRect()) covers_.push_back({int(i), false});
         }
     }
-    for (auto& c : controls_)
-        if (c->IsPainting()) c->Paint(this);
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        IControl& c = *controls_[i];
+        painting_ = int(i);
+        // A cover that an earlier control relied on paints even when it was marked again
+        // meanwhile, so its rectangle is never left unpainted.
+        if (c.IsPainting() || (c.CoversDrawRect() && ReliedOn(int(i)))) c.Paint(this);
+    }
+    painting_ = -1;
     // taken_ runs from the last control to the first.
     for (IControl* c : taken_) c->MarkClean();
     taken_.clear();
+    covers_.clear();
     return BlitBackBuffer(&update);
+}
+
+bool IGraphics::ReliedOn(int index) const {
+    for (const Cover& cover : covers_)
+        if (cover.index == index) return cover.relied;
+    return false;
+}
+
+void IGraphics::FillRectOutsideCovers(const IRECT& rect, uint32_t color, float opacity, int mode) {
+    // Half-open bounds: [left, right) and [top, bottom).
+    struct Box {
+        int64_t left, top, right, bottom;
+    };
+    const Box whole{rect.left, rect.top, int64_t{rect.right} + 1, int64_t{rect.bottom} + 1};
+    if (whole.left >= whole.right || whole.top >= whole.bottom) return;
+    std::vector<Box> over;
+    for (Cover& cover : covers_) {
+        IControl& c = *controls_[size_t(cover.index)];
+        if (cover.index <= painting_ || !c.IsPainting()) continue;
+        const Box b{std::max<int64_t>(c.drawRect.left, whole.left),
+                    std::max<int64_t>(c.drawRect.top, whole.top),
+                    std::min<int64_t>(int64_t{c.drawRect.right} + 1, whole.right),
+                    std::min<int64_t>(int64_t{c.drawRect.bottom} + 1, whole.bottom)};
+        if (b.left >= b.right || b.top >= b.bottom) continue;
+        cover.relied = true;
+        over.push_back(b);
+    }
+    auto fill = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        if (x0 < x1 && y0 < y1)
+            KitFillRect(backBuffer_, int(x0), int(y0), int(x1 - x0), int(y1 - y0), color, opacity, mode);
+    };
+    if (over.empty()) {
+        fill(whole.left, whole.top, whole.right, whole.bottom);
+        return;
+    }
+    // Bands of rows between the covers' top and bottom edges; in each band, the gaps between
+    // the covers that span it.
+    std::vector<int64_t> edges{whole.top, whole.bottom};
+    for (const Box& b : over) {
+        edges.push_back(b.top);
+        edges.push_back(b.bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int64_t, int64_t>> spans;
+    for (size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int64_t y0 = edges[e], y1 = edges[e + 1];
+        spans.clear();
+        for (const Box& b : over)
+            if (b.top <= y0 && b.bottom >= y1) spans.emplace_back(b.left, b.right);
+        std::sort(spans.begin(), spans.end());
+        int64_t x = whole.left;
+        for (const auto& [from, to] : spans) {
+            fill(x, y0, from, y1);
+            x = std::max(x, to);
+        }
+        fill(x, y0, whole.right, y1);
+    }
 }
 
 // ---- drawing primitives

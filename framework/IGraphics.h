@@ -57,6 +57,10 @@ class IGraphics {
 
     // The paint pass over the update rectangle (right and bottom the last pixel).
     bool PaintDirtyControls(const IRECT& update);
+    // For the control being painted: fills the parts of the rectangle that no control painted
+    // after it in the running pass covers (IControl::CoversDrawRect), as KitFillRect would fill
+    // them; outside a pass the whole rectangle.
+    void FillRectOutsideCovers(const IRECT& rect, uint32_t color, float opacity, int mode);
 
     // Drawing primitives; rectangles' right and bottom are the last pixel drawn.
     void FillRoundedBox(IArgb color, const IRECT& rect, const IBlend* blend, int radius, bool antiAlias);
@@ -148,12 +152,21 @@ class IGraphics {
   private:
     // Sets one pixel directly (the anti-aliased primitives), clipped to the buffer.
     void WriteDirect(int x, int y, uint32_t pixel);
+    // Whether an earlier control of the running pass left the cover's rectangle to it.
+    bool ReliedOn(int index) const;
 
     std::vector<std::unique_ptr<IControl>> controls_;   // control index = position; 0 the background
     std::vector<std::vector<IControl*>> paramControls_; // controls bound to each parameter 0..998
-    std::vector<IControl*> taken_;                      // controls taken into the running paint pass
-    LICE_SysBitmap backBuffer_;                         // the window's pixels, painted by the pass
-    int width_ = 0;                                     // pixel size of the window and the back buffer
+    // A control of the running pass that covers its draw rectangle.
+    struct Cover {
+        int index;   // its control index
+        bool relied; // an earlier control left its rectangle to it
+    };
+    std::vector<IControl*> taken_; // controls taken into the running paint pass
+    std::vector<Cover> covers_;    // the taken controls that cover, last first
+    int painting_ = -1;            // index of the control being painted, -1 none
+    LICE_SysBitmap backBuffer_;    // the window's pixels, painted by the pass
+    int width_ = 0;                // pixel size of the window and the back buffer
     int height_ = 0;
     int batchCounter_ = 0; // above 0 while a batch of changes runs
 };

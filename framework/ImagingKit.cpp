@@ -31,6 +31,31 @@ void BlendAt(LICE_SysBitmap& bm, int x, int y, uint32_t color, int w, int mode) 
     p = KitBlendWeighted(p, color, w, mode);
 }
 
+// The pixels x0..x1 of row y (both ends included), clipped before the loop; an opaque copy is
+// stored a row at a time.
+void RowSpan(LICE_SysBitmap& bm, int64_t x0, int64_t x1, int64_t y, uint32_t color, int w, int mode) {
+    if (y < 0 || y >= bm.Height() || w <= 0) return;
+    x0 = std::max<int64_t>(x0, 0);
+    x1 = std::min<int64_t>(x1, bm.Width() - 1);
+    if (x0 > x1) return;
+    uint32_t* p = &bm.At(int(x0), int(y));
+    const int count = int(x1 - x0 + 1);
+    if (w >= 256 && (mode == kKitCopy || mode == kKitCopyAlpha))
+        std::fill_n(p, count, color);
+    else
+        for (int i = 0; i < count; ++i) p[i] = KitBlendWeighted(p[i], color, w, mode);
+}
+
+void ColumnSpan(LICE_SysBitmap& bm, int64_t x, int64_t y0, int64_t y1, uint32_t color, int w, int mode) {
+    if (x < 0 || x >= bm.Width() || w <= 0) return;
+    y0 = std::max<int64_t>(y0, 0);
+    y1 = std::min<int64_t>(y1, bm.Height() - 1);
+    if (y0 > y1) return;
+    uint32_t* p = &bm.At(int(x), int(y0));
+    const size_t span = size_t(bm.RowSpan());
+    for (int64_t y = y0; y <= y1; ++y, p += span) *p = KitBlendWeighted(*p, color, w, mode);
+}
+
 // Clamps a coordinate to -1 .. limit so that loops over a shape never leave the bitmap by more
 // than a pixel, whatever size the shape has; NaN gives -1.
 int ClampCoord(double v, int limit) {
@@ -170,6 +195,10 @@ void KitLine(LICE_SysBitmap& bm, int x1, int y1, int x2, int y2, uint32_t color,
     }
     if (antiAlias)
         SmoothLine(bm, x1, y1, x2, y2, color, w, mode);
+    else if (y1 == y2) // each pixel of a straight line once, as the stepping would
+        RowSpan(bm, std::min(x1, x2), std::max(x1, x2), y1, color, w, mode);
+    else if (x1 == x2)
+        ColumnSpan(bm, x1, std::min(y1, y2), std::max(y1, y2), color, w, mode);
     else
         PlainLine(bm, x1, y1, x2, y2, color, w, mode);
 }
@@ -225,21 +254,6 @@ namespace {
 // A float coordinate as an integer well inside the int range, so edge arithmetic cannot overflow.
 int64_t FloorCoord(float v) {
     return int64_t(std::floor(std::clamp(double(v), -1e9, 1e9)));
-}
-
-// The pixels x0..x1 of row y (both ends included), clipped before the loop.
-void RowSpan(LICE_SysBitmap& bm, int64_t x0, int64_t x1, int64_t y, uint32_t color, int w, int mode) {
-    if (y < 0 || y >= bm.Height()) return;
-    x0 = std::max<int64_t>(x0, 0);
-    x1 = std::min<int64_t>(x1, bm.Width() - 1);
-    for (int64_t x = x0; x <= x1; ++x) BlendAt(bm, int(x), int(y), color, w, mode);
-}
-
-void ColumnSpan(LICE_SysBitmap& bm, int64_t x, int64_t y0, int64_t y1, uint32_t color, int w, int mode) {
-    if (x < 0 || x >= bm.Width()) return;
-    y0 = std::max<int64_t>(y0, 0);
-    y1 = std::min<int64_t>(y1, bm.Height() - 1);
-    for (int64_t y = y0; y <= y1; ++y) BlendAt(bm, int(x), int(y), color, w, mode);
 }
 
 void BlendAt64(LICE_SysBitmap& bm, int64_t x, int64_t y, uint32_t color, int w, int mode) {

@@ -210,6 +210,11 @@ int LICE_CachedFont::DrawText(LICE_SysBitmap* bitmap, const char* textIn, int le
     }
     const int alpha = (flags & kTextUseAlpha) ? int(color_ >> 24) : 255;
     const uint32_t ink = color_ | 0xFF000000u;
+    if (alpha != weightsAlpha_) {
+        for (int cover = 0; cover < 256; ++cover)
+            weights_[size_t(cover)] = int16_t((cover * alpha * 256 + 255 * 127) / (255 * 255));
+        weightsAlpha_ = alpha;
+    }
     const int align = flags & 3;
     for (int n = 0, start = 0; n < lineCount; ++n) {
         const int end = lineEnd(start);
@@ -223,15 +228,18 @@ int LICE_CachedFont::DrawText(LICE_SysBitmap* bitmap, const char* textIn, int le
         for (int i = start; i < end; ++i) {
             const Glyph& glyph = GlyphFor(text[i]);
             const int64_t x0 = pen + glyph.left, y0 = baseline - glyph.top;
-            for (int row = 0; row < glyph.rows; ++row) {
-                const int64_t y = y0 + row;
-                if (y < clipTop || y >= clipBottom) continue;
+            // The glyph's columns and rows that fall inside the clip.
+            const int firstCol = int(std::clamp<int64_t>(clipLeft - x0, 0, glyph.width));
+            const int endCol = int(std::clamp<int64_t>(clipRight - x0, 0, glyph.width));
+            const int firstRow = int(std::clamp<int64_t>(clipTop - y0, 0, glyph.rows));
+            const int endRow = int(std::clamp<int64_t>(clipBottom - y0, 0, glyph.rows));
+            for (int row = firstRow; row < endRow; ++row) {
                 const uint8_t* cover = glyph.coverage.data() + size_t(row) * size_t(glyph.width);
-                for (int col = 0; col < glyph.width; ++col) {
-                    const int64_t x = x0 + col;
-                    if (cover[col] == 0 || x < clipLeft || x >= clipRight) continue;
-                    const int weight = (cover[col] * alpha * 256 + 255 * 127) / (255 * 255);
-                    uint32_t& p = bitmap->At(int(x), int(y));
+                uint32_t* line = &bitmap->At(0, int(y0 + row));
+                for (int col = firstCol; col < endCol; ++col) {
+                    if (cover[col] == 0) continue;
+                    const int weight = weights_[cover[col]];
+                    uint32_t& p = line[x0 + col];
                     p = weight >= 256 ? ink : KitBlendWeighted(p, ink, weight, kKitCopy);
                 }
             }

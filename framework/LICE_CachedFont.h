@@ -61,8 +61,10 @@ class LICE_CachedFont {
     uint32_t color_ = 0xFF000000u; // text colour
     int lineHeight_ = 0;
     int ascent_ = 0;
-    bool embolden_ = false;         // bold asked of a face that is not bold
-    bool slant_ = false;            // italic asked of a face that is not italic
-    bool mono_ = false;             // no anti-aliasing
-    std::array<Glyph, 256> glyphs_; // by byte
+    bool embolden_ = false;              // bold asked of a face that is not bold
+    bool slant_ = false;                 // italic asked of a face that is not italic
+    bool mono_ = false;                  // no anti-aliasing
+    std::array<Glyph, 256> glyphs_;      // by byte
+    std::array<int16_t, 256> weights_{}; // blend weight (1/256 steps) of each coverage at weightsAlpha_
+    int weightsAlpha_ = -1;              // the text alpha weights_ was made for, -1 none yet
 };

@@ -31,8 +31,11 @@ class SingleCopyGuard {
     bool AskFirstToRaise() const;
 
     // The first copy: takes every waiting connection without blocking; a raise request from
-    // the same user calls onRaise, anything else is dropped. Called from the GUI loop.
+    // the same user calls onRaise, anything else is dropped. Called from the GUI loop when the
+    // listening socket has a connection waiting.
     void HandleRequests();
+    // The listening socket for the GUI loop to watch, -1 when there is none.
+    int ListenDescriptor() const { return listenFd_; }
     std::function<void()> onRaise;
 
     // Stops listening and releases the lock; the lock file stays for the next copy.

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/gtk/GtkBackend.h"
 
+#include <glib-unix.h>
 #include <glib.h>
 #include <gtk/gtk.h>
 
@@ -36,6 +37,17 @@ int main() {
                 return G_SOURCE_REMOVE;
             },
             new Task(std::move(task)), [](gpointer data) { delete static_cast<Task*>(data); });
+    };
+    host.watchReadable = [](int fd, std::function<void()> onReadable) -> std::function<void()> {
+        using Task = std::function<void()>;
+        const guint source = g_unix_fd_add_full(
+            G_PRIORITY_DEFAULT, fd, G_IO_IN,
+            [](gint, GIOCondition, gpointer data) -> gboolean {
+                (*static_cast<Task*>(data))();
+                return G_SOURCE_CONTINUE;
+            },
+            new Task(std::move(onReadable)), [](gpointer data) { delete static_cast<Task*>(data); });
+        return [source] { g_source_remove(source); };
     };
 #endif
     return RunKorvel(host);

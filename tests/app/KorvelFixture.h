@@ -44,6 +44,7 @@ class RecordingView : public EditorView {
     }
     bool IsIndicatorLit(Indicator led) const override { return lit[int(led)]; }
     void SetInfoText(InfoLabel label, const char* text) override {
+        ++infoAsks;
         std::string& shown = info[int(label)];
         if (shown == text) return;
         shown = text;
@@ -73,6 +74,7 @@ class RecordingView : public EditorView {
     int overlay[2] = {};
     bool lit[3] = {};
     std::string info[7];
+    int infoAsks = 0; // SetInfoText calls, changing or not
     std::vector<std::string> ports[2];
     int portEntry[2] = {-2, -2};
 };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -194,6 +195,41 @@ TEST_F(KorvelTimerTest, PositionLabels) {
         EXPECT_EQ(view->info[int(InfoLabel::IntPos)], c.internal);
         EXPECT_EQ(view->info[int(InfoLabel::Step)], c.stepText);
     }
+}
+
+TEST_F(KorvelTimerTest, PositionLabelsAreWorkedOutOnlyWhenSomethingTheyShowMoved) {
+    OpenEditor();
+    InstanceModel& current = Inst(0);
+    current.playingStep = 2;
+    current.stepPosition = 2.0f;
+    Tick();
+    const int asked = view->infoAsks;
+    Tick(20);
+    EXPECT_EQ(view->infoAsks, asked);
+    // Each input moves the labels on the next tick, and only then.
+    const std::function<void()> moves[] = {
+        [&] { current.position.songPosition = 8.0f; },  [&] { current.position.chainPosition = 4.0f; },
+        [&] { current.stepPosition = 5.0f; },           [&] { current.playingStep = -1; },
+        [&] { current.bank.bytes[kBankArpState] = 0; },
+    };
+    for (const auto& move : moves) {
+        const int before = view->infoAsks;
+        move();
+        Tick(3);
+        EXPECT_EQ(view->infoAsks, before + 3); // the three labels once
+    }
+    EXPECT_EQ(view->info[int(InfoLabel::ExtPos)], "-");
+    EXPECT_EQ(view->info[int(InfoLabel::Step)], "-");
+    // Another instance becoming current shows its own positions.
+    Inst(1).playingStep = 1;
+    Inst(1).stepPosition = 1.0f;
+    Inst(1).position.chainPosition = 4.0f;
+    Inst(1).position.songPosition = 8.0f;
+    Inst(1).bank.bytes[kBankArpState] = 0;
+    ASSERT_TRUE(SetCurrentInstancePointer(1));
+    Tick();
+    EXPECT_EQ(view->info[int(InfoLabel::Step)], "02");
+    SetCurrentInstancePointer(0);
 }
 
 TEST_F(KorvelTimerTest, UnitTextsGoToTheInfoPanelOnlyWhenChanged) {

@@ -22,7 +22,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -274,6 +276,46 @@ TEST_F(StartupTest, ASecondStartRaisesTheRunningCopyAndEndsAtOnce) {
     EXPECT_EQ(focusAfter, focusBefore + 1); // raised once
     EXPECT_LT(childTime.count(), 3000);
     EXPECT_EQ(CountFrames(kCmdAppClosing), 1); // only the first copy ever talked to the unit
+}
+
+TEST_F(StartupTest, WhereTheLoopWatchesTheSocketASecondStartIsTakenWhenItArrivesNotByTheTicks) {
+    int watchedFd = -1;
+    std::function<void()> onReadable;
+    bool stopped = false;
+    host.watchReadable = [&](int fd, std::function<void()> ready) -> std::function<void()> {
+        watchedFd = fd;
+        onReadable = std::move(ready);
+        return [&stopped] { stopped = true; };
+    };
+    int childStatus = -1;
+    int focusBefore = 0;
+    int focusAfterTicks = 0;
+    int focusAfterWatch = 0;
+    host.runLoop = [&](PlatformWindow&) {
+        ASSERT_GE(watchedFd, 0);
+        focusBefore = backend->FocusRequests();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            LoadSettingsAtStartup((root_ / "config").string());
+            ShellHost second;
+            _exit(RunKorvel(second));
+        }
+        ASSERT_EQ(waitpid(child, &childStatus, 0), child); // its request waits on the socket
+        Tick(10);
+        focusAfterTicks = backend->FocusRequests();
+        pollfd waiting{watchedFd, POLLIN, 0};
+        ASSERT_EQ(poll(&waiting, 1, 1000), 1); // what the loop's watch sees
+        onReadable();
+        focusAfterWatch = backend->FocusRequests();
+        backend->RequestClose();
+    };
+    EXPECT_EQ(RunKorvel(host), 0);
+    ASSERT_TRUE(WIFEXITED(childStatus));
+    EXPECT_EQ(WEXITSTATUS(childStatus), 0);
+    EXPECT_EQ(focusAfterTicks, focusBefore); // the ticks leave the socket alone
+    EXPECT_EQ(focusAfterWatch, focusBefore + 1);
+    EXPECT_TRUE(stopped);
 }
 
 TEST_F(StartupTest, TheSecondCopyLeavesTheSettingsFileAsItWas) {

@@ -120,4 +120,31 @@ TEST_F(LedTest, AnLedReachingPastTheWindowWritesOnlyThePixelsInside) {
     EXPECT_EQ(Pixel(100, 100), kClear);
 }
 
+TEST_F(LedTest, EachStateSizeAndPlaceShowsItsOwnPixels) {
+    auto* a = Add(new IKorvLED(nullptr, graphics.get(), 1, false, kScreenSlot));
+    auto* b = Add(new IKorvLED(nullptr, graphics.get(), 1, false, kScreenSlot));
+    Place(a, {10, 10, 22, 22});
+    Place(b, {40, 30, 52, 42}); // the same size elsewhere
+    for (bool lit : {true, false, true}) {
+        a->lit = lit;
+        b->lit = !lit;
+        Clear(kClear);
+        PaintDirty();
+        EXPECT_EQ(Pixel(16, 16), lit ? 0xFFFFFF75u : 0xFF008040u);
+        EXPECT_EQ(Pixel(46, 36), lit ? 0xFF008040u : 0xFFFFFF75u);
+        a->MarkDirty();
+        b->MarkDirty();
+    }
+    // Larger than any LED of the editor: the profile still holds, from the centre to the corners.
+    const int w = graphics->Width(), h = graphics->Height();
+    auto* big = Add(new IKorvLED(nullptr, graphics.get(), 1, false, kScreenSlot));
+    big->lit = true;
+    Place(big, {w / 2 - 600, h / 2 - 600, w / 2 + 600, h / 2 + 600});
+    Clear(kClear);
+    PaintDirty();
+    EXPECT_EQ(Pixel(w / 2, h / 2), 0xFFFFFF75u);
+    // d = 586.98 of e = 598: t = sqrt(1 - d / e) = 0.1357 from the outer #B1C50A to the inner #FFFF75.
+    EXPECT_EQ(Pixel(0, 0), 0xFFBCCD19u);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
-// The whole editor drawn at scale 1 with the real fonts in each operation mode, looked at where
-// the layout fixes what shows: the panels and their borders, the logo, the value boxes' fills
-// and the step lanes. Each picture is saved under the build tree for a person to look at.
+// The whole editor drawn with the real fonts in each operation mode, looked at where the layout
+// fixes what shows: the panels and their borders, the logo, the value boxes' fills and the step
+// lanes. Checksums of whole pictures at scales 1 and 2 pin every pixel, so that faster drawing
+// paths are shown to draw the same; and what the window shows after the ticks' partial repaints
+// is the back buffer. Each picture is saved under the build tree for a person to look at.
 
 #include "EditorFixture.h"
 
@@ -10,9 +12,14 @@
 #include "controls/IKorvPanel.h"
 #include "controls/SkinSlots.h"
 #include "framework/IGraphicsWin.h"
+#include "model/ParamAccess.h"
+#include "model/ParamNames.h"
+#include "model/Records.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 
 namespace {
@@ -69,6 +76,25 @@ class EditorRenderTest : public EditorTest {
         return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
     }
     uint32_t Slot(int slot) const { return skins.GetColour(slot).Pixel(); }
+    // FNV-1a over the pixels the window shows, row by row.
+    uint64_t ScreenChecksum() const {
+        uint64_t sum = 14695981039346656037ull;
+        for (int y = 0; y < backend->Height(); ++y)
+            for (int x = 0; x < backend->Width(); ++x) {
+                const uint32_t p = backend->ScreenPixel(x, y);
+                for (int shift = 0; shift < 32; shift += 8)
+                    sum = (sum ^ (p >> shift & 255u)) * 1099511628211ull;
+            }
+        return sum;
+    }
+    // The pixels of the window that differ from the back buffer's (alpha aside).
+    int ScreenDifferences() const {
+        int n = 0;
+        for (int y = 0; y < backend->Height(); ++y)
+            for (int x = 0; x < backend->Width(); ++x)
+                n += backend->ScreenPixel(x, y) != (Pixel(x, y) | 0xFF000000u);
+        return n;
+    }
     // How many pixels of the rectangle (right and bottom inclusive) have the slot's colour.
     int Count(const IRECT& r, int slot) const {
         int n = 0;
@@ -133,6 +159,85 @@ TEST_F(EditorRenderTest, TheWholeEditorShowsItsPanelsLogoBoxesAndLanesInEveryMod
     window->SelectBlock(kBlockHwOnly, true);
     PaintAndSave("editor-hw-only");
     EXPECT_EQ(Pixel(175, 650), Slot(C().mBlockPanel->panelId));
+}
+
+// The pictures the checksums pin, in this order: the four operation modes with a status message
+// over the matrix, the receive LED lit and a lane's steps set; then, in mode 1, the settings
+// block, the hardware block and the automation view.
+constexpr int kPinnedPictures = 7;
+
+TEST_F(EditorRenderTest, TheWholeEditorDrawsThePinnedPixelsAtScalesOneAndTwo) {
+    struct Case {
+        int scaleIndex;
+        std::array<uint64_t, kPinnedPictures> sums;
+    };
+    const Case cases[] = {
+        {0,
+         {0xe2ec6bcdfffdcdf4ull, 0xb85ec60e507432deull, 0xaa7869767ec3ca7eull, 0x7df14ba55164ea52ull,
+          0x66a99546450df4f0ull, 0x63d68a290828a197ull, 0xc3ed5bdd4a6c39a7ull}},
+        {4,
+         {0xd23793ce8d5eebe1ull, 0x6ea991b1e7d577b7ull, 0x58996b3b522850d6ull, 0xff43d3d4291f85dcull,
+          0x5271e50f6406fa74ull, 0xd5b97e6c8e479dddull, 0x12970f44b4cb49b1ull}},
+    };
+    InstanceModel& current = plug->Current();
+    for (int step = 0; step < 16; ++step)
+        SetParamValue(current, LaneParam(kLaneVelocity, step), current.currentProgram, 8 * step, false);
+    plug->ShowStatusMessage("Korvel HX is not connected (ports not found)");
+    plug->SetRxIndicator(true);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.scaleIndex);
+        plug->ApplyGuiScaleIndex(test.scaleIndex);
+        window->SelectBlock(kBlockArpMain, true);
+        const std::string prefix = "pixels-" + std::to_string(test.scaleIndex) + "-";
+        std::array<uint64_t, kPinnedPictures> sums{};
+        for (int mode = 1; mode <= 4; ++mode) {
+            current.opMode = int8_t(mode);
+            current.bank.bytes[kBankOperationMode] = int8_t(mode);
+            plug->ApplyOperationMode(mode);
+            PaintAndSave(prefix + "mode-" + std::to_string(mode));
+            sums[size_t(mode - 1)] = ScreenChecksum();
+        }
+        current.opMode = 1;
+        current.bank.bytes[kBankOperationMode] = 1;
+        plug->ApplyOperationMode(1);
+        window->SelectBlock(kBlockSettings, true);
+        PaintAndSave(prefix + "settings");
+        sums[4] = ScreenChecksum();
+        window->SelectBlock(kBlockHwOnly, true);
+        PaintAndSave(prefix + "hw-only");
+        sums[5] = ScreenChecksum();
+        const int pages = graphics->pageMask;
+        graphics->Graphics_SetPageMask((pages & ~kPageStepEditor) | kPageAutomation);
+        PaintAndSave(prefix + "automation");
+        sums[6] = ScreenChecksum();
+        graphics->Graphics_SetPageMask(pages);
+        for (size_t i = 0; i < sums.size(); ++i) EXPECT_EQ(sums[i], test.sums[i]) << "picture " << i;
+    }
+}
+
+TEST_F(EditorRenderTest, AfterTheTicksRepaintsTheWindowShowsTheBackBuffer) {
+    win->onGuiTimer = [this] { plug->OnGuiTimer(); };
+    PaintAndSave("ticks-before");
+    InstanceModel& current = plug->Current();
+    // Changes far apart: the top strip's LED, a header box, a lane's boxes and the status.
+    const auto tick = [this] {
+        clock.Advance(16);
+        backend->Advance(16);
+    };
+    plug->SetRxIndicator(true);
+    SetParamValue(current, kParamSwing, current.currentProgram, 30, false);
+    for (IControl* control : graphics->ControlsForParam(kParamSwing)) control->MarkDirty();
+    tick();
+    EXPECT_EQ(ScreenDifferences(), 0);
+    for (int step = 0; step < 16; ++step)
+        SetParamValue(current, LaneParam(kLaneVelocity, step), current.currentProgram, 100 - step, false);
+    C().mLaneBars[kLaneVelocity]->MarkDirty();
+    plug->ShowStatusMessageTimed("status");
+    tick();
+    EXPECT_EQ(ScreenDifferences(), 0);
+    for (int i = 0; i < 200; ++i) tick(); // the LED and the status go out
+    EXPECT_EQ(ScreenDifferences(), 0);
+    EXPECT_FALSE(window->IsIndicatorLit(Indicator::Rx));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "framework/IGraphics.h"
 
+#include "framework/ImagingKit.h"
+
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -132,6 +135,82 @@ TEST_F(GraphicsTest, ControlDirtiedWhileDrawnStaysDirtyAndIsDrawnNextPass) {
     graphics.PaintDirtyControls(all);
     EXPECT_EQ(log, std::vector<std::string>{"a"});
     EXPECT_EQ(a->DirtyState(), kControlClean);
+}
+
+// A filler fills its rectangle outside the covers; a cover fills its own. Both note the pixel
+// under their rectangle's centre as they begin to paint.
+class FillControl : public IControl {
+  public:
+    // A filler when it does not cover; a cover that claims it covers only when `claims`.
+    FillControl(IGraphics* g, IRECT rect, uint32_t colour, bool filler, bool claims)
+        : IControl(nullptr, rect, g), colour_(colour), filler_(filler), covers_(claims) {}
+    bool Paint(IGraphics* g) override {
+        LICE_SysBitmap& bm = g->BackBuffer();
+        const int x = (drawRect.left + drawRect.right) / 2, y = (drawRect.top + drawRect.bottom) / 2;
+        seenUnder = bm.Contains(x, y) ? bm.At(x, y) : 0;
+        if (filler_)
+            g->FillRectOutsideCovers(drawRect, colour_, 0.5f, kKitCopyAlpha);
+        else
+            KitFillRect(bm, drawRect.left, drawRect.top, drawRect.DrawWidth(), drawRect.DrawHeight(), colour_,
+                        1.0f, kKitCopy);
+        if (markWhileDrawing) markWhileDrawing->MarkDirty();
+        return true;
+    }
+    bool CoversDrawRect() const override { return covers_; }
+    uint32_t seenUnder = 0;
+    IControl* markWhileDrawing = nullptr;
+
+  private:
+    uint32_t colour_;
+    bool filler_;
+    bool covers_;
+};
+
+// The same scene with and without covers gives the same pixels; the filler leaves what the covers
+// painted in the pass to them, and fills under a cover that is not painted.
+TEST(GraphicsCoverTest, AFillerLeavesToTheCoversOfThePassWhatTheyPaint) {
+    struct Scene {
+        explicit Scene(bool covers) {
+            g.pageMask = g.modeMask = 1;
+            g.drawingEnabled = true;
+            g.CreateBackBuffer();
+            filler = Add({0, 0, 99, 79}, 0xFF204060u, true, false);
+            const IRECT rects[] = {{10, 10, 40, 30}, {30, 20, 60, 50}, {70, 60, 90, 70}, {95, 75, 130, 100}};
+            for (const IRECT& r : rects)
+                parts.push_back(Add(r, 0xFFC08000u + uint32_t(parts.size()), false, covers));
+        }
+        FillControl* Add(IRECT r, uint32_t colour, bool fills, bool covers) {
+            auto* c = new FillControl(&g, r, colour, fills, covers);
+            g.RegisterControl(c);
+            return c;
+        }
+        void Paint() {
+            std::fill_n(g.BackBuffer().Bits(), 100 * 80, 0xFF111111u);
+            filler->MarkDirty();
+            for (size_t i = 0; i < parts.size(); ++i)
+                if (i != 2) parts[i]->MarkDirty(); // the third is clean
+            g.PaintDirtyControls({0, 0, 99, 79});
+        }
+        IGraphics g{nullptr, 100, 80};
+        FillControl* filler = nullptr;
+        std::vector<FillControl*> parts;
+    };
+    Scene plain(false), covered(true);
+    plain.Paint();
+    covered.Paint();
+    EXPECT_TRUE(std::equal(plain.g.BackBuffer().Bits(), plain.g.BackBuffer().Bits() + 100 * 80,
+                           covered.g.BackBuffer().Bits()));
+    EXPECT_NE(plain.parts[0]->seenUnder, 0xFF111111u);   // the filler was there first
+    EXPECT_EQ(covered.parts[0]->seenUnder, 0xFF111111u); // it left the cover alone
+    EXPECT_EQ(covered.parts[1]->seenUnder, 0xFF111111u);
+    EXPECT_NE(covered.g.BackBuffer().At(80, 65), 0xFF111111u); // under the clean one it filled
+
+    // A cover marked again while the filler is drawn still paints what was left to it, and
+    // keeps its mark for the next pass.
+    covered.filler->markWhileDrawing = covered.parts[0];
+    covered.Paint();
+    EXPECT_EQ(covered.g.BackBuffer().At(25, 15), 0xFFC08000u);
+    EXPECT_TRUE(covered.parts[0]->NeedsRedraw());
 }
 
 TEST_F(GraphicsTest, NoPassDrawsDuringABatchOrWithDrawingOff) {

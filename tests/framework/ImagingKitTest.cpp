@@ -162,6 +162,19 @@ TEST(ImagingKitShapes, TranslucentOutlineBlendsEachPixelOnce) {
         (std::vector<std::string>{"..++++..", ".+....+.", "+..++..+", "+..++..+", ".+....+.", "..++++.."}));
 }
 
+TEST(ImagingKitShapes, TranslucentStraightLinesBlendEachPixelOnce) {
+    LICE_SysBitmap bm(8, 6);
+    Fill(bm, kBack);
+    const uint32_t half = KitBlendPixel(kBack, kInk, 0.5f, kKitCopy);
+    const uint32_t twice = KitBlendPixel(half, kInk, 0.5f, kKitCopy);
+    KitLine(bm, 9, 1, -4, 1, kInk, 0.5f, kKitCopy, false); // right to left, past both edges
+    KitLine(bm, 2, 5, 2, -1, kInk, 0.5f, kKitCopy, false); // upward, past the top
+    KitLine(bm, 6, 3, 6, 3, kInk, 0.5f, kKitCopy, false);  // a single pixel
+    EXPECT_EQ(
+        Picture(bm, {{kBack, '.'}, {half, '+'}, {twice, '*'}}),
+        (std::vector<std::string>{"..+.....", "++*+++++", "..+.....", "..+...+.", "..+.....", "..+....."}));
+}
+
 TEST(ImagingKitShapes, AntiAliasedEdgesShareTheirWeight) {
     LICE_SysBitmap bm(9, 9);
     Fill(bm, kBack);

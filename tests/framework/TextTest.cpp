@@ -189,6 +189,12 @@ TEST_F(TextTest, FontsAreMadeOncePerStyleAndUnknownFacesFallBack) {
     EXPECT_EQ(FontFileForFace("Verdana", kFonts), kFallbackFontFile);
     EXPECT_EQ(FontFileForFace("Oxanium Bold", kFonts), kFonts + "Oxanium-Bold.ttf");
     EXPECT_EQ(FontFileForFace("Oxanium Bold", "/nonexistent/"), kFallbackFontFile);
+    // A face looked for in another folder is a font of its own: here the fallback's.
+    LICE_CachedFont* elsewhere = FontCache_Get(a, "/nonexistent/");
+    ASSERT_NE(elsewhere, nullptr);
+    EXPECT_NE(elsewhere, font);
+    EXPECT_EQ(FontCache_Get(a, "/nonexistent/"), elsewhere);
+    EXPECT_EQ(FontCache_Get(a, kFonts), font);
     // The control's default style draws through the fallback face.
     ITextStyle plain;
     plain.color = {255, 255, 255, 255};
