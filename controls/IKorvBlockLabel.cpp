@@ -1,12 +1,12 @@
 #include "controls/IKorvBlockLabel.h"
 
+#include "controls/BoundedText.h"
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
 #include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 
-#include <cstring>
 
 IKorvBlockLabel::IKorvBlockLabel(IPlugBase* plugIn, IGraphics* graphicsIn, int pageMaskIn, int modeMaskIn,
                                  const char* title)
@@ -14,11 +14,7 @@ IKorvBlockLabel::IKorvBlockLabel(IPlugBase* plugIn, IGraphics* graphicsIn, int p
     pageMask = pageMaskIn;
     modeMask = modeMaskIn;
     takesMouse = false;
-    if (title != nullptr) {
-        const void* end = std::memchr(title, '\0', sizeof title_ - 1);
-        const size_t length = end ? size_t(static_cast<const char*>(end) - title) : sizeof title_ - 1;
-        std::memcpy(title_, title, length);
-    }
+    CopyBounded(title_, sizeof title_, title);
 }
 
 bool IKorvBlockLabel::Paint(IGraphics* target) {

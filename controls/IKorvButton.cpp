@@ -1,5 +1,6 @@
 #include "controls/IKorvButton.h"
 
+#include "controls/BoundedText.h"
 #include "controls/ControlDrawing.h"
 #include "controls/PageBits.h"
 #include "controls/SkinColours.h"
@@ -17,7 +18,6 @@
 #include "model/PlayState.h"
 #include "model/ProgramOps.h"
 
-#include <cstring>
 
 // Sections: construction and painting · the press and its actions · hover
 
@@ -41,11 +41,7 @@ IKorvButton::IKorvButton(IPlugBase* plugIn, IGraphics* graphicsIn, const char* c
 }
 
 void IKorvButton::SetCaption(const char* caption) {
-    const char* text = caption ? caption : "";
-    const void* end = std::memchr(text, '\0', sizeof caption_ - 1);
-    const size_t length = end ? size_t(static_cast<const char*>(end) - text) : sizeof caption_ - 1;
-    std::memcpy(caption_, text, length);
-    caption_[length] = '\0';
+    CopyBounded(caption_, sizeof caption_, caption);
     MarkDirty();
 }
 

@@ -1,12 +1,12 @@
 #include "controls/IKorvCheckBox.h"
 
+#include "controls/BoundedText.h"
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
 #include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 
-#include <cstring>
 
 IKorvCheckBox::IKorvCheckBox(IPlugBase* plugIn, IGraphics* graphicsIn, int paramIdx, int count, int stride,
                              const char* caption, int pageMaskIn, int modeMaskIn, int panelIdIn,
@@ -16,11 +16,7 @@ IKorvCheckBox::IKorvCheckBox(IPlugBase* plugIn, IGraphics* graphicsIn, int param
     pageMask = pageMaskIn;
     modeMask = modeMaskIn;
     panelId = panelIdIn;
-    if (caption != nullptr) {
-        const void* end = std::memchr(caption, '\0', sizeof caption_ - 1);
-        std::memcpy(caption_, caption,
-                    end ? size_t(static_cast<const char*>(end) - caption) : sizeof caption_ - 1);
-    }
+    CopyBounded(caption_, sizeof caption_, caption);
 }
 
 bool IKorvCheckBox::Paint(IGraphics* target) {

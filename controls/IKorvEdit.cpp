@@ -1,5 +1,6 @@
 #include "controls/IKorvEdit.h"
 
+#include "controls/BoundedText.h"
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
 #include "controls/SkinSlots.h"
@@ -84,8 +85,7 @@ void IKorvEdit::TextEntryCancelled() {
 
 bool IKorvEdit::Store(const char* text) {
     const size_t limit = size_t(NameLimit());
-    const void* end = std::memchr(text, '\0', limit);
-    const size_t length = end ? size_t(static_cast<const char*>(end) - text) : limit;
+    const size_t length = BoundedLength(text, limit);
     if (std::strlen(text_) == length && std::memcmp(text_, text, length) == 0) return false;
     std::memcpy(text_, text, length);
     text_[length] = '\0';

@@ -1,5 +1,6 @@
 #include "controls/IKorvLabel.h"
 
+#include "controls/BoundedText.h"
 #include "controls/ControlDrawing.h"
 #include "controls/SkinColours.h"
 #include "controls/SkinSlots.h"
@@ -9,16 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-namespace {
-
-// At most n characters of text, which need not be terminated within them.
-size_t BoundedLength(const char* text, size_t n) {
-    const void* end = std::memchr(text, '\0', n);
-    return end ? size_t(static_cast<const char*>(end) - text) : n;
-}
-
-} // namespace
 
 IKorvLabel::IKorvLabel(IPlugBase* plugIn, IGraphics* graphicsIn, int paramIdx, int style, int pageMaskIn,
                        int modeMaskIn, int align, int verticalCentring, int panelIdIn, SetParamFunc setParam,

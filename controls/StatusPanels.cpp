@@ -1,5 +1,6 @@
 #include "controls/StatusPanels.h"
 
+#include "controls/BoundedText.h"
 #include "controls/ControlDrawing.h"
 #include "controls/GuiScaleState.h"
 #include "controls/SkinColours.h"
@@ -20,9 +21,7 @@ constexpr int kLongestText = 255;
 // read past its end.
 struct PanelText {
     char chars[kLongestText + 1] = {};
-    explicit PanelText(const char* text) {
-        if (text != nullptr) std::memcpy(chars, text, strnlen(text, kLongestText));
-    }
+    explicit PanelText(const char* text) { CopyBounded(chars, sizeof chars, text); }
     bool Empty() const { return chars[0] == '\0'; }
 };
 
