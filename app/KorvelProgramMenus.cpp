@@ -118,7 +118,7 @@ constexpr int kChooserFlags = kChangeRefresh | kChangeSend;
 constexpr int kSlotFlags = kChangeRefresh | kChangeInfo | kChangeSend;
 
 std::string Formatted(const char* format, int a, int b = 0) {
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
 }

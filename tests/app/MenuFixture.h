@@ -104,7 +104,7 @@ class MenuTest : public ::testing::Test {
             if (f.command == kCmdKeepAlive || f.command == kCmdHandshake || f.command == kCmdLinkOnReply)
                 continue;
             std::string line = std::to_string(f.command) + " @" + std::to_string(f.instance) + ":";
-            for (uint8_t b : f.payload) line += " " + std::to_string(b);
+            for (uint8_t b : f.payload) line.append(" ").append(std::to_string(b));
             lines.push_back(line);
         }
         return lines;

@@ -19,8 +19,9 @@
 namespace {
 
 std::string Where(const IRECT& r) {
-    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
-           ", " + std::to_string(r.bottom) + "}";
+    std::string text = "{";
+    for (int v : {r.left, r.top, r.right}) text.append(std::to_string(v)).append(", ");
+    return text.append(std::to_string(r.bottom)).append("}");
 }
 
 class LayoutTest : public EditorTest {

@@ -29,7 +29,8 @@ TEST_F(ChainsTest, FreshChainHasNoSettingsAndEmptyConditions) {
 }
 
 TEST_F(ChainsTest, InsertMovesTheFollowingChainsUp) {
-    for (int c = 0; c < kChainCount; ++c) Name(Inst().chains[c], ("c" + std::to_string(c)).c_str());
+    for (int c = 0; c < kChainCount; ++c)
+        Name(Inst().chains[c], std::string("c").append(std::to_string(c)).c_str());
     Chain_InsertEmpty(Inst(), 3, 9);
     EXPECT_STREQ(Inst().chains[2].name, "c2");
     EXPECT_STREQ(Inst().chains[3].name, "Chain 04");

@@ -21,8 +21,8 @@ bool StatusRecorder::Called(const std::string& call) const {
 
 void StatusRecorder::Call(const char* name, int a, int b) {
     std::string text = name;
-    if (a != kNoArgument) text += "(" + std::to_string(a);
-    if (b != kNoArgument) text += "," + std::to_string(b);
+    if (a != kNoArgument) text.append("(").append(std::to_string(a));
+    if (b != kNoArgument) text.append(",").append(std::to_string(b));
     if (a != kNoArgument) text += ")";
     calls_.push_back(text);
 }
