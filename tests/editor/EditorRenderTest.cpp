@@ -4,7 +4,7 @@
 // paths are shown to draw the same; and what the window shows after the ticks' partial repaints
 // is the back buffer. Each picture is saved under the build tree for a person to look at.
 
-#include "EditorFixture.h"
+#include "tests/editor/EditorScreenFixture.h"
 
 #include "app/SkinTable.h"
 #include "controls/IKorvDragBoxBar.h"
@@ -32,27 +32,8 @@ constexpr int kSlotBoxFill = kBoxFillColorNrm;
 constexpr int kSlotLaneFill = kBarFillColor;
 constexpr int kSlotLaneOutline = kBarOutlineColor;
 
-class EditorRenderTest : public EditorTest {
+class EditorRenderTest : public EditorScreenTest {
   protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        auto owned = std::make_unique<HeadlessBackend>(KORVEL_FONTS_DIR);
-        backend = owned.get();
-        screen = std::make_unique<PlatformWindow>(std::move(owned));
-        plug->makeGraphics = [this](Korvel& owner, int width, int height) {
-            auto made = std::make_unique<IGraphicsWin>(&owner, width, height, screen.get());
-            win = made.get();
-            return std::unique_ptr<IGraphics>(std::move(made));
-        };
-        GuiSettingsBlock().guiScaleIndex = 0; // the fixed step of 100 %
-        Open();
-        ASSERT_TRUE(win->OpenGraphicsWindow());
-    }
-    void TearDown() override {
-        if (win) win->CloseGraphicsWindow();
-        EditorTest::TearDown();
-    }
-
     // The current instance switched to the mode, everything repainted and saved as a PNG.
     void ShowMode(int mode) {
         InstanceModel& current = plug->Current();
@@ -61,21 +42,6 @@ class EditorRenderTest : public EditorTest {
         plug->ApplyOperationMode(mode);
         PaintAndSave("editor-mode-" + std::to_string(mode));
     }
-    void PaintAndSave(const std::string& name) {
-        for (int i = 0; i < graphics->NControls(); ++i) graphics->GetControl(i)->MarkDirty();
-        graphics->PaintDirtyControls({0, 0, graphics->Width() - 1, graphics->Height() - 1});
-        const std::filesystem::path folder = std::filesystem::current_path() / "editor-renders";
-        std::filesystem::create_directories(folder);
-        graphics->RequestRepaint(nullptr);
-        screen->UpdateNow();
-        EXPECT_TRUE(backend->SaveScreen((folder / (name + ".png")).string()));
-    }
-    uint32_t Pixel(int x, int y) const {
-        uint8_t p[4];
-        graphics->ReadPixelRGBA(p, x, y);
-        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    }
-    uint32_t Slot(int slot) const { return skins.GetColour(slot).Pixel(); }
     // FNV-1a over the pixels the window shows, row by row.
     uint64_t ScreenChecksum() const {
         uint64_t sum = 14695981039346656037ull;
@@ -102,11 +68,6 @@ class EditorRenderTest : public EditorTest {
             for (int x = r.left; x <= r.right; ++x) n += Pixel(x, y) == Slot(slot);
         return n;
     }
-
-    SkinTable skins; // the built-in skin, as the editor draws with it
-    HeadlessBackend* backend = nullptr;
-    std::unique_ptr<PlatformWindow> screen;
-    IGraphicsWin* win = nullptr; // owned by the main object
 };
 
 TEST_F(EditorRenderTest, TheWholeEditorShowsItsPanelsLogoBoxesAndLanesInEveryMode) {

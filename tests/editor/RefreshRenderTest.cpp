@@ -2,7 +2,7 @@
 // then, after each change, only what the change marked is drawn again, so a control the refresh
 // forgets to mark keeps its old pixels. The pictures are saved under the build tree.
 
-#include "EditorFixture.h"
+#include "tests/editor/EditorScreenFixture.h"
 
 #include "app/SkinTable.h"
 #include "controls/IKorvDragBoxBt.h"
@@ -30,37 +30,11 @@ constexpr int kSlotLabelText = kBoxLabelFontColorNrm;
 constexpr int kSlotLabelTextLit = kBoxLabelFontColorSel;
 constexpr int kSlotBoxFill = kBoxFillColorNrm;
 
-class RefreshRenderTest : public EditorTest {
+class RefreshRenderTest : public EditorScreenTest {
   protected:
     void SetUp() override {
-        EditorTest::SetUp();
-        auto owned = std::make_unique<HeadlessBackend>(KORVEL_FONTS_DIR);
-        backend = owned.get();
-        screen = std::make_unique<PlatformWindow>(std::move(owned));
-        plug->makeGraphics = [this](Korvel& owner, int width, int height) {
-            auto made = std::make_unique<IGraphicsWin>(&owner, width, height, screen.get());
-            win = made.get();
-            return std::unique_ptr<IGraphics>(std::move(made));
-        };
-        GuiSettingsBlock().guiScaleIndex = 0; // the fixed step of 100 %
-        Open();
-        ASSERT_TRUE(win->OpenGraphicsWindow());
-        for (int i = 0; i < graphics->NControls(); ++i) graphics->GetControl(i)->MarkDirty();
-        PaintMarked("refresh-start");
-    }
-    void TearDown() override {
-        if (win) win->CloseGraphicsWindow();
-        EditorTest::TearDown();
-    }
-
-    // The paint pass over the whole window: only the controls marked dirty are drawn.
-    void PaintMarked(const std::string& name) {
-        graphics->PaintDirtyControls({0, 0, graphics->Width() - 1, graphics->Height() - 1});
-        const std::filesystem::path folder = std::filesystem::current_path() / "editor-renders";
-        std::filesystem::create_directories(folder);
-        graphics->RequestRepaint(nullptr);
-        screen->UpdateNow();
-        EXPECT_TRUE(backend->SaveScreen((folder / (name + ".png")).string()));
+        EditorScreenTest::SetUp();
+        PaintAndSave("refresh-start");
     }
     // A value stored as a control stores it.
     void SetParam(int index, int value) { window->Callbacks().SetParam()(index, -1, value); }
@@ -68,12 +42,6 @@ class RefreshRenderTest : public EditorTest {
         unit.SendFrame(command, 0, payload);
         Pump();
     }
-    uint32_t Pixel(int x, int y) const {
-        uint8_t p[4];
-        graphics->ReadPixelRGBA(p, x, y);
-        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    }
-    uint32_t Slot(int slot) const { return skins.GetColour(slot).Pixel(); }
     int Count(const IRECT& r, uint32_t colour) const {
         int n = 0;
         for (int y = r.top; y <= r.bottom; ++y)
@@ -84,11 +52,6 @@ class RefreshRenderTest : public EditorTest {
     int CountOther(const IRECT& r, uint32_t colour) const {
         return (r.right - r.left + 1) * (r.bottom - r.top + 1) - Count(r, colour);
     }
-
-    SkinTable skins; // the built-in skin, as the editor draws with it
-    HeadlessBackend* backend = nullptr;
-    std::unique_ptr<PlatformWindow> screen;
-    IGraphicsWin* win = nullptr; // owned by the main object
 };
 
 TEST_F(RefreshRenderTest, TheUnitsChangesAreDrawnWhereTheyShow) {
