@@ -292,7 +292,8 @@ class Korvel : public IPlugCTRL, public EditorHost {
     int MenuFlags(int flags);
     void StoreParam(InstanceModel& instance, int param, int value, int flags);
     void SendMenuMessage(int command, std::span<const uint8_t> payload = {});
-    void SendClipboardImage(int command);
+    // The message after an edit: the clipboard image for a copy, else the payload.
+    void SendEditMessage(int command, bool sendsImage, std::span<const uint8_t> payload);
     void ShowValueMenu(IRECT* rect, InstanceModel& instance, int param, const ParamInfo_t& def);
     void ShuffleSteps();
     void SendLaneCommand(int command, int lane, std::optional<uint8_t> value = std::nullopt);

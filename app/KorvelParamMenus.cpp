@@ -92,7 +92,8 @@ void Korvel::SendMenuMessage(int command, std::span<const uint8_t> payload) {
     SendLinkMessage(command, Current().instanceNumber, payload);
 }
 
-void Korvel::SendClipboardImage(int command) {
+void Korvel::SendEditMessage(int command, bool sendsImage, std::span<const uint8_t> payload) {
+    if (!sendsImage) return SendMenuMessage(command, payload);
     uint8_t image[sizeof(EditClipboard)];
     Clipboard_GetImage(image);
     SendMenuMessage(command, image);
@@ -199,10 +200,7 @@ void Korvel::DoChainMenuCommand(MenuCommand command) {
         if (edit.item != command) continue;
         edit.run(model, chain);
         const uint8_t payload[2] = {uint8_t(chain), instance};
-        if (edit.sendsImage)
-            SendClipboardImage(edit.command);
-        else
-            SendMenuMessage(edit.command, payload);
+        SendEditMessage(edit.command, edit.sendsImage, payload);
         return;
     }
 }
@@ -290,10 +288,7 @@ void Korvel::DoChainVarMenuCommand(MenuCommand command) {
         if (edit.item != command) continue;
         edit.run(model, chain, variation);
         const uint8_t payload[3] = {uint8_t(chain), uint8_t(variation), instance};
-        if (edit.sendsImage)
-            SendClipboardImage(edit.command);
-        else
-            SendMenuMessage(edit.command, payload);
+        SendEditMessage(edit.command, edit.sendsImage, payload);
         return;
     }
 }
@@ -366,10 +361,7 @@ void Korvel::DoMetaChainMenuCommand(MenuCommand command) {
         if (edit.item != command) continue;
         edit.run(metaChain);
         const uint8_t payload[1] = {uint8_t(metaChain)};
-        if (edit.sendsImage)
-            SendClipboardImage(edit.command);
-        else
-            SendMenuMessage(edit.command, payload);
+        SendEditMessage(edit.command, edit.sendsImage, payload);
         return;
     }
 }
@@ -401,7 +393,7 @@ void Korvel::DoPageMenuCommand(MenuCommand command) {
     switch (command) {
     case kPageCopy:
         Page_CopyCmd(page, program, instance);
-        SendClipboardImage(kCmdPageCopy);
+        SendEditMessage(kCmdPageCopy, true, {});
         break;
     case kPagePaste:
         Page_PasteCmd(page, program, instance);

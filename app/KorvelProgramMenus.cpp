@@ -82,10 +82,7 @@ void Korvel::DoProgramMenuCommand(MenuCommand command) {
         if (edit.item != command) continue;
         edit.run(model, program);
         const uint8_t payload[2] = {uint8_t(program), uint8_t(model.instanceNumber)};
-        if (edit.sendsImage)
-            SendClipboardImage(edit.command);
-        else
-            SendMenuMessage(edit.command, payload);
+        SendEditMessage(edit.command, edit.sendsImage, payload);
         return;
     }
 }
