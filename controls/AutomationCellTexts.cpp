@@ -28,6 +28,10 @@ class CellList {
         cell.line = line;
         cell.column = column;
         std::snprintf(cell.text, sizeof cell.text, format, args...);
+        // Captions come from files and the unit: a line break would draw the rest of the text
+        // on the rows below.
+        for (char& c : cell.text)
+            if ((c > 0 && c < ' ') || c == '\x7F') c = ' ';
         return cell;
     }
     void Text(int line, int column, const char* text) { Put(line, column, "%s", text); }
