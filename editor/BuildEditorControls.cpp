@@ -52,7 +52,7 @@ namespace {
 // ---- row types of the tables
 
 // A value box with caption.
-struct BoxSpec {
+struct BoxEntry {
     IKorvDragBoxBt** slot;               // its table entry
     const char* caption;                 //
     int param;                           // the parameter, or the first of `count` stride apart
@@ -64,7 +64,7 @@ struct BoxSpec {
 };
 
 // A label without a parameter.
-struct LabelSpec {
+struct LabelEntry {
     IKorvLabel** slot;
     const char* text;
     int style = kLabelMedium;
@@ -76,7 +76,7 @@ struct LabelSpec {
 struct BoxBlock {
     IKorvBlockLabel** title;
     const char* text;
-    std::span<const BoxSpec> boxes;
+    std::span<const BoxEntry> boxes;
 };
 
 // A row of value boxes.
@@ -155,13 +155,13 @@ class Builder {
         return control;
     }
 
-    IKorvDragBoxBt* Box(const BoxSpec& spec, int page, int panel);
-    void Boxes(std::span<const BoxSpec> boxes, int page, int panel) {
-        for (const BoxSpec& spec : boxes) Box(spec, page, panel);
+    IKorvDragBoxBt* Box(const BoxEntry& entry, int page, int panel);
+    void Boxes(std::span<const BoxEntry> boxes, int page, int panel) {
+        for (const BoxEntry& entry : boxes) Box(entry, page, panel);
     }
-    IKorvLabel* Label(const LabelSpec& spec, int page, int mode, int panel);
-    void Labels(std::span<const LabelSpec> labels, int page, int mode, int panel) {
-        for (const LabelSpec& spec : labels) Label(spec, page, mode, panel);
+    IKorvLabel* Label(const LabelEntry& entry, int page, int mode, int panel);
+    void Labels(std::span<const LabelEntry> labels, int page, int mode, int panel) {
+        for (const LabelEntry& entry : labels) Label(entry, page, mode, panel);
     }
     IKorvBlockLabel* Title(const char* text, int page, int mode = kModeBitsAll) {
         return Attach(new IKorvBlockLabel(plug_, g_, page, mode, text));
@@ -196,21 +196,21 @@ class Builder {
 };
 
 // The box's storage mark shows where its parameter lives for the operation mode in effect now.
-IKorvDragBoxBt* Builder::Box(const BoxSpec& spec, int page, int panel) {
-    const int storage = GetParamDef(host_.Current(), spec.param).storage;
+IKorvDragBoxBt* Builder::Box(const BoxEntry& entry, int page, int panel) {
+    const int storage = GetParamDef(host_.Current(), entry.param).storage;
     auto* box =
-        Attach(new IKorvDragBoxBt(plug_, g_, spec.param, spec.count, spec.stride, spec.endZones ? 0 : 1,
-                                  spec.caption, page, spec.mode, panel, storage, cb_.Param()));
-    *spec.slot = box;
-    if (spec.pairWith) box->DragBoxBt_LinkPair(*spec.pairWith);
+        Attach(new IKorvDragBoxBt(plug_, g_, entry.param, entry.count, entry.stride, entry.endZones ? 0 : 1,
+                                  entry.caption, page, entry.mode, panel, storage, cb_.Param()));
+    *entry.slot = box;
+    if (entry.pairWith) box->DragBoxBt_LinkPair(*entry.pairWith);
     return box;
 }
 
-IKorvLabel* Builder::Label(const LabelSpec& spec, int page, int mode, int panel) {
+IKorvLabel* Builder::Label(const LabelEntry& entry, int page, int mode, int panel) {
     auto* label =
-        Attach(new IKorvLabel(plug_, g_, -1, spec.style, page, mode, spec.align, spec.centred, panel));
-    Label_SetText(label, spec.text);
-    *spec.slot = label;
+        Attach(new IKorvLabel(plug_, g_, -1, entry.style, page, mode, entry.align, entry.centred, panel));
+    Label_SetText(label, entry.text);
+    *entry.slot = label;
     return label;
 }
 
@@ -248,7 +248,7 @@ void Builder::TopStrip() {
     c_.mMidiOutPortBox = PortChooser("midi out (to korvel hx)", kPortMidiOut, panel);
     for (IKorvLED*& led : c_.mLinkLeds)
         led = Attach(new IKorvLED(plug_, g_, kPageAlways, true, kBarFillColor));
-    const LabelSpec labels[] = {
+    const LabelEntry labels[] = {
         {&c_.mRxLabel, "RX", kLabelSemiBold},
         {&c_.mSyncLabel, "SYNC", kLabelSemiBold},
         {&c_.mTxLabel, "TX", kLabelSemiBold},
@@ -298,7 +298,7 @@ void Builder::AutomationView() {
 
 void Builder::ProgramHeader() {
     const int panel = Panel_GetId(c_.mHeaderPanel);
-    const BoxSpec boxes[] = {
+    const BoxEntry boxes[] = {
         {&c_.mStateBox, "state", kParamArpState},
         {&c_.mOperationModeBox, "operation mode", kParamOperationMode},
     };
@@ -321,7 +321,7 @@ void Builder::ProgramBlocks() {
     const int page = kPageArpMain, panel = Panel_GetId(c_.mBlockPanel);
 
     c_.mInputFilterTitle = Title("INPUT FILTER", page);
-    const BoxSpec inputFilter[] = {
+    const BoxEntry inputFilter[] = {
         {&c_.mInputRangeLowBox, "input range filter", kParamInputRangeLow},
         {.slot = &c_.mInputRangeHighBox,
          .caption = "",
@@ -353,7 +353,7 @@ void Builder::ProgramBlocks() {
             page, panel);
 
     c_.mArpEngineTitle = Title("ARP ENGINE", page);
-    const BoxSpec arpEngine[] = {
+    const BoxEntry arpEngine[] = {
         {&c_.mStepsBox, "steps", kParamSteps},
         {&c_.mSyncBox, "sync", kParamSync},
         {&c_.mScaleRootBox, "force to scale: root key", kParamForceScaleKey, kModeBitArp | kModeBitFixedKeys},
@@ -378,7 +378,7 @@ void Builder::ProgramBlocks() {
     current.opMode = mode;
 
     c_.mOutputFilterTitle = Title("OUTPUT FILTER", page);
-    const BoxSpec outputFilter[] = {
+    const BoxEntry outputFilter[] = {
         {&c_.mTransposeOctBox, "transp. oct", kParamMasterTranspOct},
         {&c_.mTransposeBox, "transpose", kParamMasterTranspSemi},
         {&c_.mOutputWrapLowBox, "output range (wrap)", kParamOutputWrapLow,
@@ -407,7 +407,7 @@ void Builder::DrumLaneBlock(int page, int panel) {
     c_.mDrumVeloAmpCheck =
         Check("velo amp.", DrumParam(0, kDrumDynamicsOn), lanes, stride, page, mode, panel);
     c_.mDrumSoloCheck = Check("drum lane solo", kParamDrumLaneSolo, lanes, stride, page, mode, panel);
-    const BoxSpec boxes[] = {
+    const BoxEntry boxes[] = {
         {&c_.mDrumRandVeloBox, "rand. velo", DrumParam(0, kDrumRandomizeVelocity), mode, true, lanes, stride},
         {&c_.mDrumRandStartBox, "rand. start", DrumParam(0, kDrumRandomizeStart), mode, true, lanes, stride},
         {&c_.mDrumVeloAmpBox, "velo amp:", kParamVeloAmpValue, mode},
@@ -419,7 +419,7 @@ void Builder::DrumLaneBlock(int page, int panel) {
         Row(false, DrumParam(0, kDrumNote1), kDrumNoteFields, lanes, stride, page, mode, panel);
     c_.mDrumNotesMark = Attach(new IKorvDragBoxMark(plug_, g_, page, mode, kMarkPanelOfBlocks));
     c_.mDrumNotesMark->storageClass = GetParamDefStatic(DrumParam(0, kDrumNote1)).storage;
-    const BoxSpec last[] = {
+    const BoxEntry last[] = {
         {&c_.mDrumChanceBox, "chance", DrumParam(0, kDrumTriggerChance), mode, true, lanes, stride},
         {&c_.mDrumRollBox, "roll on n1", DrumParam(0, kDrumRoll), mode, true, lanes, stride},
     };
@@ -430,7 +430,7 @@ void Builder::DrumLaneBlock(int page, int panel) {
 void Builder::StrumBlock(int page, int panel) {
     const int mode = kModeBitGuitarStrum;
     c_.mStrumTitle = Title("GUITAR STRUM", page, mode);
-    const BoxSpec boxes[] = {
+    const BoxEntry boxes[] = {
         {&c_.mChordVoicingBox, "chord voicing", GuitarParam(kGuitarChordVoicing), mode},
         {&c_.mPalmMuteBox, "palm mute", GuitarParam(kGuitarPalmMuteNote), mode, false},
         {&c_.mPalmMuteChannelBox, "p. mute ch.", GuitarParam(kGuitarPalmMuteChannel), mode, false},
@@ -454,7 +454,7 @@ void Builder::SettingsBlocks() {
     const int panel = Panel_GetId(c_.mBlockPanel);
 
     c_.mChainsTitle = Title("CHAINS", kPageArpMain);
-    const BoxSpec chains[] = {
+    const BoxEntry chains[] = {
         {&c_.mNumChainsBox, "num. of chains", kParamNumChains},
         {&c_.mSendBankMsgBox, "send bank message", kParamSendBankMsgFormat},
         {&c_.mChainQuantizeBox, "chain quantize", kParamChainQuantize},
@@ -463,12 +463,12 @@ void Builder::SettingsBlocks() {
     c_.mChainRestartCheck =
         Check("restart chain on switch", kParamChainRestartOnSwitch, 1, 0, kPageArpMain, kModeBitsAll, panel);
 
-    const BoxSpec routing[] = {
+    const BoxEntry routing[] = {
         {&c_.mMidiInChannelBox, "midi in channel", kParamMidiInChannel},
         {&c_.mMidiOutChannelBox, "midi out channel", kParamMidiOutChannel},
         {&c_.mMidiThruBox, "midi thru mode", kParamMidiThruMode},
     };
-    const BoxSpec filters[] = {
+    const BoxEntry filters[] = {
         {&c_.mProgChangeFilterBox, "prog.change msg", kParamFltProgChange},
         {&c_.mPitchBendFilterBox, "pitch bend msg", kParamFltPitchBend},
         {&c_.mModWheelFilterBox, "mod wheel msg", kParamFltModWheel},
@@ -477,11 +477,11 @@ void Builder::SettingsBlocks() {
         {&c_.mSustainPolarityBox, "sustain polarity", kParamFltSustainPolarity},
         {&c_.mOtherCcFilterBox, "other CC msg", kParamFltOtherCc},
     };
-    const BoxSpec timing[] = {
+    const BoxEntry timing[] = {
         {&c_.mSampleAccurateBox, "sample-accurate", kParamSampleAccurateTiming},
         {&c_.mClockOffsetBox, "clock offset, ms", kParamClockOffset},
     };
-    const BoxSpec gui[] = {
+    const BoxEntry gui[] = {
         {&c_.mColorSchemeBox, "color scheme", kParamGuiSkin},
         {&c_.mGuiScaleBox, "size / scaling", kParamGuiScale},
         {&c_.mOctaveNumberingBox, "octave numbering", kParamOctNumbering},
@@ -502,7 +502,7 @@ void Builder::SettingsBlocks() {
     ClockBlock(kPageHwOnly, panel);
 
     c_.mSystemTitle = Title("SYSTEM", kPageHwOnly);
-    const BoxSpec system[] = {
+    const BoxEntry system[] = {
         {&c_.mAutoLoadBox, "auto-load last project", kParamAutoloadLastProject},
         {&c_.mProgramsInBankBox, "programs in a bank", kParamMaxPrograms},
     };
@@ -535,7 +535,7 @@ void Builder::RoutingBlock(int page, int panel) {
             line->Box(k).callbacks.rightClick = cb_.RightClickOfBox(&line->Box(k));
         *row.slot = line;
     }
-    const LabelSpec labels[] = {
+    const LabelEntry labels[] = {
         {&c_.mRoutingInputLabel, "input:", kLabelMedium, kLabelRight, kCentred},
         {&c_.mRoutingInChanLabel, "chan:", kLabelMedium, kLabelRight, kCentred},
         {&c_.mRoutingOutputLabel, "output:", kLabelMedium, kLabelRight, kCentred},
@@ -546,7 +546,7 @@ void Builder::RoutingBlock(int page, int panel) {
 
 void Builder::ClockBlock(int page, int panel) {
     c_.mClockTitle = Title("CLOCK", page);
-    const BoxSpec boxes[] = {
+    const BoxEntry boxes[] = {
         {&c_.mTempoBox, "tempo", kParamTempo},
         {&c_.mClockSourceBox, "clock source", kParamClockSource},
         {&c_.mClockFollowBox, "clock follow speed", kParamClockFollowSpeed},
@@ -566,7 +566,7 @@ void Builder::ClockBlock(int page, int panel) {
     for (int k = 0; k < kClockColumns; ++k)
         Label({&c_.mClockColumnLabels[k], kColumnTexts[k], kLabelMedium, kLabelCentre}, page, kModeBitsAll,
               panel);
-    const LabelSpec labels[] = {
+    const LabelEntry labels[] = {
         {&c_.mClockDinLabel, "din:", kLabelMedium, kLabelRight, kCentred},
         {&c_.mClockDevLabel, "Dev:", kLabelMedium, kLabelRight, kCentred},
         {&c_.mClockPcLabel, "PC:", kLabelMedium, kLabelRight, kCentred},
@@ -621,7 +621,7 @@ void Builder::StepEditor() {
 
 void Builder::ChainPanel() {
     const int panel = Panel_GetId(c_.mChainPanel);
-    const BoxSpec chainView[] = {
+    const BoxEntry chainView[] = {
         {&c_.mCurrentChainBox, "current chain", kParamCurrentChain},
         {&c_.mNextChainBox, "next chain", kParamNextChain},
         {&c_.mVariationBox, "variation", kParamChainVariation},
@@ -667,12 +667,12 @@ void Builder::ChainPanel() {
     c_.mProgSeqRow = Row(false, kParamChainProg1, kProgSeqSlots, 1, 0, kPageProgSeq, kModeBitsAll, panel);
     Label({&c_.mProgSeqTitle, "program sequence"}, kPageProgSeq, kModeBitsAll, panel);
     c_.mChainNameEdit = NameField(kEditChain, "- no chain -", kPageProgSeq, panel);
-    const LabelSpec conditionLabels[] = {
+    const LabelEntry conditionLabels[] = {
         {&c_.mConditionLabel1, "- no condition -"},
         {&c_.mConditionLabel2, "-"},
     };
     Labels(conditionLabels, kPageProgSeq, kModeBitsAll, panel);
-    const BoxSpec send[] = {
+    const BoxEntry send[] = {
         {&c_.mSendVolumeBox, "volume", kParamSendVolume},
         {&c_.mSendBankBox, "bank", kParamSendBankNum, kModeBitsAll, false},
         {&c_.mSendPatchBox, "patch", kParamSendPatchNum, kModeBitsAll, false},
@@ -717,7 +717,7 @@ void Builder::InfoAndAuthorPanels() {
         Label({&c_.mInfoLabels[k], infoLabels[k].text, kLabelInfo, infoLabels[k].align, kCentred},
               kPageAlways, kModeBitsAll, info);
 
-    const LabelSpec author[] = {
+    const LabelEntry author[] = {
         {&c_.mAuthorNameLabel, kAuthorCredit, kLabelTiny, kLabelLeft},
         {&c_.mAuthorNoteLabel, "", kLabelTiny, kLabelCentre},
         {&c_.mAuthorLinkLabel, kAuthorLink, kLabelTiny, kLabelRight},
