@@ -23,6 +23,7 @@ function(korvel_test_suite folder)
     target_link_libraries(${folder}_tests PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
     target_compile_definitions(${folder}_tests PRIVATE
         KORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        KORVEL_FONTS_DIR="${KORVEL_FONTS_DIR}")
+        KORVEL_FONTS_DIR="${KORVEL_FONTS_DIR}"
+        KORVEL_RENDERS_DIR="${PROJECT_BINARY_DIR}/renders")
     gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endfunction()

@@ -9,10 +9,10 @@
 #include "framework/IGraphicsWin.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/support/RenderFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -94,12 +94,10 @@ class ControlTest : public testing::Test {
     }
     // Saves the back buffer as a PNG under the build tree's control renders; returns its path.
     std::string SaveRender(const std::string& name) {
-        const std::filesystem::path folder = std::filesystem::current_path() / "control-renders";
-        std::filesystem::create_directories(folder);
-        const std::string path = (folder / (name + ".png")).string();
+        const std::string path = RenderPath("controls", name);
         graphics->RequestRepaint(nullptr);
         window->UpdateNow();
-        backend->SaveScreen(path);
+        EXPECT_TRUE(backend->SaveScreen(path)) << path;
         return path;
     }
 

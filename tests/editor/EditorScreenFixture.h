@@ -1,15 +1,15 @@
 #pragma once
 // The editor opened on a headless window at 100 %, as the program shows it: paint passes, the
 // pixels of the back buffer, counts of a colour and renders saved as PNG files under the build
-// tree's editor-renders folder.
+// tree's renders/editor folder.
 
 #include "app/SkinTable.h"
 #include "framework/IGraphicsWin.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/RenderFolder.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -38,11 +38,9 @@ class EditorScreenTest : public EditorTest {
     // and saved as a PNG.
     void PaintMarked(const std::string& name) {
         graphics->PaintDirtyControls({0, 0, graphics->Width() - 1, graphics->Height() - 1});
-        const std::filesystem::path folder = std::filesystem::current_path() / "editor-renders";
-        std::filesystem::create_directories(folder);
         graphics->RequestRepaint(nullptr);
         screen->UpdateNow();
-        EXPECT_TRUE(backend->SaveScreen((folder / (name + ".png")).string()));
+        EXPECT_TRUE(backend->SaveScreen(RenderPath("editor", name)));
     }
     // Every control repainted, shown and saved.
     void PaintAndSave(const std::string& name) {

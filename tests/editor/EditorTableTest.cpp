@@ -5,6 +5,7 @@
 #include "ControlEntries.h"
 #include "EditorFixture.h"
 #include "ExpectedBindings.h"
+#include "tests/support/RenderFolder.h"
 
 #include "controls/IKorvArrow.h"
 #include "controls/IKorvAutomationList.h"
@@ -33,7 +34,6 @@
 #include "model/ParamTable.h"
 #include "platform/headless/PngFile.h"
 
-#include <filesystem>
 #include <typeindex>
 
 namespace {
@@ -207,9 +207,7 @@ TEST_F(EditorTest, TheOpenEditorShowsTheBackgroundOverTheWindowAndOnlyTheBuiltIn
     // The first paint, kept as a render (this graphics has no fonts folder: the fallback face).
     graphics->drawingEnabled = true;
     ASSERT_TRUE(graphics->PaintDirtyControls({0, 0, graphics->Width() - 1, graphics->Height() - 1}));
-    const std::filesystem::path folder = std::filesystem::current_path() / "editor-renders";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(WritePng((folder / "open-editor.png").string(), graphics->BackBuffer().View()));
+    EXPECT_TRUE(WritePng(RenderPath("editor", "open-editor"), graphics->BackBuffer().View()));
 }
 
 // The editor is built once: closing and opening again keeps every control, and the main

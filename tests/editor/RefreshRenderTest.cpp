@@ -19,7 +19,6 @@
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
 
-#include <filesystem>
 
 namespace {
 
