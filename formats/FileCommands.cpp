@@ -10,7 +10,6 @@
 #include "model/InstanceOps.h"
 #include "model/LinkHooks.h"
 #include "model/ParamChange.h"
-#include "model/ProgramOps.h"
 
 #include <optional>
 
@@ -41,6 +40,10 @@ void RunProjectSave(InstanceModel&, const char* path, ResultText& result) {
 void RunAutomationLoad(InstanceModel&, const char* path, ResultText& result) {
     LoadAutomationFile(path, result);
 }
+// Program 0 becomes current, with the records that go with it, as the first step of the load.
+void RunBankLoad(InstanceModel& instance, const char* path, ResultText& result) {
+    LoadBankFile(instance, path, result, true);
+}
 void RunAutomationSave(InstanceModel&, const char* path, ResultText& result) {
     SaveAutomationFile(path, result);
 }
@@ -67,7 +70,7 @@ const FileCommand kSaveAutomation = {
     .save = true, .extension = "baa", .defaultName = "Korvel_Automation", .run = RunAutomationSave};
 const FileCommand kLoadBank = {.extension = "fxb",
                                .writesSettings = true,
-                               .run = LoadBankFile,
+                               .run = RunBankLoad,
                                .successFormat = "Bank of %d programs loaded",
                                .successValue = ProgramCount,
                                .send = &FileTransfers::SendBank};
@@ -113,9 +116,12 @@ void Run(const FileCommand& command) {
     command.run(instance, path->c_str(), result);
     Dialogs().SetLastPath(*path);
     if (command.writesSettings) Dialogs().WriteSettings();
+    // A load that failed changed nothing, so nothing goes to the unit and its text stays.
     if (!result.Empty()) {
         Editor().ShowStatus(result.c_str(), kStatusStays);
-    } else if (command.successFormat) {
+        return;
+    }
+    if (command.successFormat) {
         result.Format(command.successFormat, command.successValue(CurrentInstance()));
         Editor().ShowStatus(result.c_str(), kStatusTimedMs);
     }
@@ -144,8 +150,6 @@ void SaveAutomationCmd() {
 
 void LoadBankCmd() {
     ClearBankStash();
-    // Program 0 becomes current before the dialog, with the records that go with it.
-    Program_Select(CurrentInstance(), 0, 0);
     Run(kLoadBank);
 }
 
