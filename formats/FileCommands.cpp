@@ -20,11 +20,10 @@ constexpr int kStatusStays = -1;
 
 // One file command: its dialog, its operation and what follows.
 struct FileCommand {
-    bool save = false;             // a save dialog (else open)
-    const char* extension = "";    // "bap", "baa", "fxb", "fxp"
-    const char* defaultName = "";  // offered by a save dialog; nullptr: the current program's name
-    const char* folderSuffix = ""; // appended to the program folder when no path was chosen before
-    bool writesSettings = false;   // the settings file is written with the new last path
+    bool save = false;            // a save dialog (else open)
+    const char* extension = "";   // "bap", "baa", "fxb", "fxp"
+    const char* defaultName = ""; // offered by a save dialog; nullptr: the current program's name
+    bool writesSettings = false;  // the settings file is written with the new last path
     void (*run)(InstanceModel& instance, const char* path, ResultText& result) = nullptr;
     const char* successFormat = nullptr;                          // shown for 2000 ms after success
     int (*successValue)(const InstanceModel& instance) = nullptr; // the number in the success text
@@ -80,7 +79,6 @@ const FileCommand kSaveBank = {.save = true,
                                .writesSettings = true,
                                .run = SaveBankFile};
 const FileCommand kLoadProgram = {.extension = "fxp",
-                                  .folderSuffix = "Presets/",
                                   .writesSettings = true,
                                   .run = RunProgramLoad,
                                   .successFormat = "Loaded into Program %d",
@@ -89,17 +87,17 @@ const FileCommand kLoadProgram = {.extension = "fxp",
 const FileCommand kSaveProgram = {
     .save = true, .extension = "fxp", .defaultName = nullptr, .writesSettings = true, .run = SaveProgramFile};
 
-// Where the dialog starts: the folder of the last path chosen, else the program's folder.
-std::string StartFolder(const FileCommand& command) {
+// Where the dialog starts: the folder of the last path chosen, else the user's home folder.
+std::string StartFolder() {
     const std::string last = Dialogs().LastPath();
     const size_t slash = last.rfind('/');
     if (slash != std::string::npos) return last.substr(0, slash + 1);
-    return Dialogs().ProgramFolder() + command.folderSuffix;
+    return Dialogs().HomeFolder();
 }
 
 void Run(const FileCommand& command) {
     InstanceModel& instance = CurrentInstance();
-    const std::string folder = StartFolder(command);
+    const std::string folder = StartFolder();
     const std::string name = command.defaultName
                                  ? command.defaultName
                                  : SuggestedFileName(instance.programNames[instance.CurrentProgramIndex()]);

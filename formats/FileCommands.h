@@ -8,7 +8,8 @@
 // for 2000 ms) and, after a load that succeeded while the link is not off, sends what was loaded
 // on to the unit (Transfers()). A load that fails changes nothing, sends nothing and leaves its
 // error text. A cancelled dialog changes nothing, and while a transfer holds TransferBuffer no
-// file is read or written.
+// file is read or written. The dialog starts in the folder of the last path chosen, or, before
+// any, in the user's home folder.
 
 void LoadProjectCmd();
 void SaveProjectCmd();

@@ -299,13 +299,13 @@ TEST_F(FileCommandsTest, ProgramCommandsNameTheProgramAndItsFile) {
     Program_SetName(inst, 5, "../Lead/line\x01");
     Run(SaveProgramCmd, folder / "lead.fxp");
     EXPECT_EQ(dialogs.prompts.back().name, ".._Lead_line_");
-    EXPECT_EQ(dialogs.prompts.back().folder, "/opt/korvel/");
+    EXPECT_EQ(dialogs.prompts.back().folder, "/home/player/"); // no file was chosen before
     EXPECT_EQ(dialogs.settingsWrites, 1);
 
     dialogs.lastPath.clear();
     Program_Select(inst, 2, 0);
     Run(LoadProgramCmd, folder / "lead.fxp");
-    EXPECT_EQ(dialogs.prompts.back().folder, "/opt/korvel/Presets/");
+    EXPECT_EQ(dialogs.prompts.back().folder, "/home/player/");
     EXPECT_EQ(status.Last().text, "Loaded into Program 3");
     EXPECT_EQ(status.Last().timeoutMs, 2000);
     EXPECT_STREQ(inst.programNames[2], "../Lead/line\x01");
