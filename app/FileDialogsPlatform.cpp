@@ -31,8 +31,8 @@ std::optional<std::string> FileDialogsPlatform::PromptSave(const std::string& fo
     return Prompt(kDialogSave, folder, name, extension);
 }
 
-std::string FileDialogsPlatform::ProgramFolder() const {
-    return ExecutableFolder();
+std::string FileDialogsPlatform::HomeFolder() const {
+    return ::HomeFolder();
 }
 
 std::string FileDialogsPlatform::LastPath() const {

@@ -1,6 +1,6 @@
 #pragma once
 // The file commands' dialogs on the editor's window: the open and save dialogs of the graphics'
-// window side, the program's folder, and the last path kept in the settings file.
+// window side, the user's home folder, and the last path kept in the settings file.
 
 #include "formats/FileDialogs.h"
 
@@ -15,7 +15,7 @@ class FileDialogsPlatform : public FileDialogs {
     std::optional<std::string> PromptOpen(const std::string& folder, const char* extension) override;
     std::optional<std::string> PromptSave(const std::string& folder, const std::string& name,
                                           const char* extension) override;
-    std::string ProgramFolder() const override;
+    std::string HomeFolder() const override;
     std::string LastPath() const override;
     void SetLastPath(const std::string& path) override;
     void WriteSettings() override;

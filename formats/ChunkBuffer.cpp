@@ -22,6 +22,11 @@ void ChunkBuffer::AppendBytes(const void* bytes, int32_t count) {
     if (fits > 0) size += fits;
 }
 
+void ChunkBuffer::Fill(std::span<const uint8_t> bytes) {
+    Reset();
+    AppendBytes(bytes.data(), static_cast<int32_t>(std::min<size_t>(bytes.size(), kChunkCapacity)));
+}
+
 void ChunkBuffer::AppendInt32(int32_t value) {
     uint8_t bytes[4];
     StoreInt32LE(bytes, value);

@@ -3,6 +3,8 @@
 #include "formats/ChunkView.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 // The fixed buffer in which every chunk is built and read. Writers append at data[size];
 // readers take an offset, read through View() and never consult size.
@@ -20,6 +22,10 @@ struct ChunkBuffer {
     // Appends at data[size] and advances size. Bytes that would pass the capacity are dropped
     // (the largest chunk ever built, an uncompressed bank of 128 programs, fits with room).
     void AppendBytes(const void* bytes, int32_t count);
+    // Reset, then the bytes appended: they become the whole content.
+    void Fill(std::span<const uint8_t> bytes);
+    // A copy of the bytes written so far.
+    std::vector<uint8_t> Contents() const { return std::vector<uint8_t>(data, data + size); }
     void AppendInt32(int32_t value);
     // A chunk head: the four tag characters, then the body length.
     void AppendTag(const char* tag, int32_t length);

@@ -2,6 +2,7 @@
 
 #include "formats/ByteOrder.h"
 
+#include <algorithm>
 #include <cstring>
 
 uint32_t ChunkView::UInt32At(int64_t pos) const {
@@ -17,11 +18,12 @@ ChunkTag ChunkView::TagAt(int64_t pos) const {
 }
 
 void ChunkView::CopyOut(int64_t pos, void* dest, int32_t count) const {
+    if (count <= 0) return;
     auto* out = static_cast<uint8_t*>(dest);
-    for (int32_t i = 0; i < count; ++i) {
-        const int64_t p = pos + i;
-        out[i] = p >= 0 && p < capacity_ ? data_[p] : 0;
-    }
+    std::memset(out, 0, static_cast<size_t>(count));
+    const int64_t first = std::max<int64_t>(pos, 0);
+    const int64_t end = std::min<int64_t>(pos + count, capacity_);
+    if (first < end) std::memcpy(out + (first - pos), data_ + first, static_cast<size_t>(end - first));
 }
 
 int32_t ChunkView::BytesFrom(int64_t pos) const {

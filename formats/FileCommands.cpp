@@ -10,7 +10,6 @@
 #include "model/InstanceOps.h"
 #include "model/LinkHooks.h"
 #include "model/ParamChange.h"
-#include "model/ProgramOps.h"
 
 #include <optional>
 
@@ -21,11 +20,10 @@ constexpr int kStatusStays = -1;
 
 // One file command: its dialog, its operation and what follows.
 struct FileCommand {
-    bool save = false;             // a save dialog (else open)
-    const char* extension = "";    // "bap", "baa", "fxb", "fxp"
-    const char* defaultName = "";  // offered by a save dialog; nullptr: the current program's name
-    const char* folderSuffix = ""; // appended to the program folder when no path was chosen before
-    bool writesSettings = false;   // the settings file is written with the new last path
+    bool save = false;            // a save dialog (else open)
+    const char* extension = "";   // "bap", "baa", "fxb", "fxp"
+    const char* defaultName = ""; // offered by a save dialog; nullptr: the current program's name
+    bool writesSettings = false;  // the settings file is written with the new last path
     void (*run)(InstanceModel& instance, const char* path, ResultText& result) = nullptr;
     const char* successFormat = nullptr;                          // shown for 2000 ms after success
     int (*successValue)(const InstanceModel& instance) = nullptr; // the number in the success text
@@ -40,6 +38,10 @@ void RunProjectSave(InstanceModel&, const char* path, ResultText& result) {
 }
 void RunAutomationLoad(InstanceModel&, const char* path, ResultText& result) {
     LoadAutomationFile(path, result);
+}
+// Program 0 becomes current, with the records that go with it, as the first step of the load.
+void RunBankLoad(InstanceModel& instance, const char* path, ResultText& result) {
+    LoadBankFile(instance, path, result, true);
 }
 void RunAutomationSave(InstanceModel&, const char* path, ResultText& result) {
     SaveAutomationFile(path, result);
@@ -67,7 +69,7 @@ const FileCommand kSaveAutomation = {
     .save = true, .extension = "baa", .defaultName = "Korvel_Automation", .run = RunAutomationSave};
 const FileCommand kLoadBank = {.extension = "fxb",
                                .writesSettings = true,
-                               .run = LoadBankFile,
+                               .run = RunBankLoad,
                                .successFormat = "Bank of %d programs loaded",
                                .successValue = ProgramCount,
                                .send = &FileTransfers::SendBank};
@@ -77,7 +79,6 @@ const FileCommand kSaveBank = {.save = true,
                                .writesSettings = true,
                                .run = SaveBankFile};
 const FileCommand kLoadProgram = {.extension = "fxp",
-                                  .folderSuffix = "Presets/",
                                   .writesSettings = true,
                                   .run = RunProgramLoad,
                                   .successFormat = "Loaded into Program %d",
@@ -86,17 +87,17 @@ const FileCommand kLoadProgram = {.extension = "fxp",
 const FileCommand kSaveProgram = {
     .save = true, .extension = "fxp", .defaultName = nullptr, .writesSettings = true, .run = SaveProgramFile};
 
-// Where the dialog starts: the folder of the last path chosen, else the program's folder.
-std::string StartFolder(const FileCommand& command) {
+// Where the dialog starts: the folder of the last path chosen, else the user's home folder.
+std::string StartFolder() {
     const std::string last = Dialogs().LastPath();
     const size_t slash = last.rfind('/');
     if (slash != std::string::npos) return last.substr(0, slash + 1);
-    return Dialogs().ProgramFolder() + command.folderSuffix;
+    return Dialogs().HomeFolder();
 }
 
 void Run(const FileCommand& command) {
     InstanceModel& instance = CurrentInstance();
-    const std::string folder = StartFolder(command);
+    const std::string folder = StartFolder();
     const std::string name = command.defaultName
                                  ? command.defaultName
                                  : SuggestedFileName(instance.programNames[instance.CurrentProgramIndex()]);
@@ -113,9 +114,12 @@ void Run(const FileCommand& command) {
     command.run(instance, path->c_str(), result);
     Dialogs().SetLastPath(*path);
     if (command.writesSettings) Dialogs().WriteSettings();
+    // A load that failed changed nothing, so nothing goes to the unit and its text stays.
     if (!result.Empty()) {
         Editor().ShowStatus(result.c_str(), kStatusStays);
-    } else if (command.successFormat) {
+        return;
+    }
+    if (command.successFormat) {
         result.Format(command.successFormat, command.successValue(CurrentInstance()));
         Editor().ShowStatus(result.c_str(), kStatusTimedMs);
     }
@@ -144,8 +148,6 @@ void SaveAutomationCmd() {
 
 void LoadBankCmd() {
     ClearBankStash();
-    // Program 0 becomes current before the dialog, with the records that go with it.
-    Program_Select(CurrentInstance(), 0, 0);
     Run(kLoadBank);
 }
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-// How the file commands reach the file dialog, the program's folder and the remembered path of
-// the settings file. The default answers every dialog with "cancelled", knows no program folder
+// How the file commands reach the file dialog, the user's home folder and the remembered path
+// of the settings file. The default answers every dialog with "cancelled", knows no home folder
 // and remembers nothing; the app installs the platform's dialog and its settings.
 
 class FileDialogs {
@@ -24,8 +24,8 @@ class FileDialogs {
         return std::nullopt;
     }
 
-    // The folder of the program, ending with '/'; empty when unknown.
-    virtual std::string ProgramFolder() const { return {}; }
+    // The user's home folder, ending with '/'; empty when unknown.
+    virtual std::string HomeFolder() const { return {}; }
     // The path last chosen in a file dialog (the settings' last path); empty for none.
     virtual std::string LastPath() const { return {}; }
     virtual void SetLastPath(const std::string& /*path*/) {}

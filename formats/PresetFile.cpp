@@ -3,9 +3,12 @@
 #include "formats/BankChunk.h"
 #include "formats/FileAccess.h"
 #include "formats/ProgramChunk.h"
+#include "model/ProgramOps.h"
+#include "model/WholeLoad.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 // Sections: header fields, reading whole files, run-length coding, banks, programs.
 
@@ -195,7 +198,7 @@ void SaveBankFile(InstanceModel& instance, const char* path, ResultText& result)
     WriteWholeFile(file, result);
 }
 
-void LoadBankFile(InstanceModel& instance, const char* path, ResultText& result) {
+void LoadBankFile(InstanceModel& instance, const char* path, ResultText& result, bool fromProgramZero) {
     if (!ReadWholeFile(path, result)) return;
     if (IsDeveloperBankPath(path)) {
         MoveToScratch();
@@ -210,7 +213,17 @@ void LoadBankFile(InstanceModel& instance, const char* path, ResultText& result)
         return;
     }
     if (!HoldsWholeChunk(kFxbHeaderSize, result)) return;
-    Bank_SetChunk(instance, TransferBuffer, kFxbHeaderSize, kBankLoadAll, 1, result);
+    const std::vector<uint8_t> file = TransferBuffer.Contents();
+    LoadWhole([&] {
+        if (fromProgramZero) Program_Select(instance, 0, 0);
+        TransferBuffer.Fill(file);
+        Bank_SetChunk(instance, TransferBuffer, kFxbHeaderSize, kBankLoadAll, 1, result);
+        return result.Empty();
+    });
+}
+
+void LoadBankFile(InstanceModel& instance, const char* path, ResultText& result) {
+    LoadBankFile(instance, path, result, false);
 }
 
 // --- Programs ------------------------------------------------------------------------------
@@ -247,7 +260,13 @@ bool LoadProgramFile(InstanceModel& instance, const char* path, ResultText& resu
     } else if (!TextAt(TransferBuffer, kFxMagic, "FPCh")) {
         return false;
     } else if (HoldsWholeChunk(kFxpHeaderSize, error)) {
-        Program_SetChunk(instance, TransferBuffer, instance.CurrentProgramIndex(), kFxpHeaderSize, 1, result);
+        const std::vector<uint8_t> file = TransferBuffer.Contents();
+        LoadWhole([&] {
+            TransferBuffer.Fill(file);
+            Program_SetChunk(instance, TransferBuffer, instance.CurrentProgramIndex(), kFxpHeaderSize, 1,
+                             result);
+            return result.Empty();
+        });
         return true;
     }
     result.Append(error.c_str());

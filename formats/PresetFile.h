@@ -15,7 +15,8 @@
 // Every operation takes the instance, a path and a ResultText that the caller has cleared; an
 // empty text afterwards means success. A file that is not a regular file, larger than
 // TransferBuffer, shorter than the chunk it holds or of another kind is refused with its text
-// before anything is copied; a failed save leaves the file that was there as it was.
+// before anything is copied, and a chunk that fails to read changes nothing either (the loads
+// are whole, model/WholeLoad.h); a failed save leaves the file that was there as it was.
 
 // Size of the two headers.
 constexpr int32_t kFxbHeaderSize = 160;
@@ -28,6 +29,9 @@ void WriteFXBHeader(const InstanceModel& instance, ChunkBuffer& buffer);
 void SaveBankFile(InstanceModel& instance, const char* path, ResultText& result);
 // Reads an FXB file into the instance.
 void LoadBankFile(InstanceModel& instance, const char* path, ResultText& result);
+// The same; with fromProgramZero the instance's program 0 is made current first (no refresh,
+// nothing sent) as part of the load, so that a load that fails leaves the current program too.
+void LoadBankFile(InstanceModel& instance, const char* path, ResultText& result, bool fromProgramZero);
 
 // Writes the instance's current program as an FXP file.
 void SaveProgramFile(InstanceModel& instance, const char* path, ResultText& result);

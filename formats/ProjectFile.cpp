@@ -12,10 +12,12 @@
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
 #include "model/ParamNames.h"
+#include "model/WholeLoad.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
-#include <functional>
+#include <vector>
 
 // Sections: reading parts, the project load, the project save, automation files.
 
@@ -25,9 +27,6 @@ constexpr uint32_t kMaxPartLength = kChunkCapacity - kChunkHeadSize; // longest 
 constexpr int kStatusTimedMs = 2000;
 constexpr int kStatusStays = -1;
 constexpr int kMaxProgramsElement = 2; // SystemSettings element of "MaxPrograms"
-
-// The part that TransferBuffer holds as a walk of the project file hands it on.
-constexpr int kCommonPart = -1; // the "prj1" chunk; 0..7 are the instances' banks
 
 void ShowStatus(int timeoutMs, const char* format, int value) {
     char text[256];
@@ -83,24 +82,52 @@ bool ReadBankHead(FileAccess& file, int instance, ResultText& result) {
     return true;
 }
 
-// Walks a project file: reads the common part, then each instance's bank chunk, into
-// TransferBuffer and hands each to `take` with its part number. Stops at the first error (its
-// text in result) or when take answers false.
-void WalkProject(const char* path, ResultText& result, const std::function<bool(int part)>& take) {
+// The parts of a project file as read: the "prj1" chunk, then the bank chunk of each instance.
+using ProjectParts = std::array<std::vector<uint8_t>, 1 + kInstanceCount>;
+
+// Reads every part of a project file, each through TransferBuffer; false at the first error,
+// with its text in result.
+bool ReadProjectParts(const char* path, ProjectParts& parts, ResultText& result) {
     FileAccess file;
     file.FileOpenRead(path, result);
-    if (!result.Empty()) return;
+    if (!result.Empty()) return false;
     TransferBuffer.Reset();
     if (!ReadQuietly(file, 0, kChunkHeadSize) || !IsPartHead(TransferBuffer.View().TagAt(0), "prj1")) {
         result.Set("error: prj1 chunk expected");
-        return;
+        return false;
     }
-    if (!ReadBody(file, result) || !take(kCommonPart)) return;
+    if (!ReadBody(file, result)) return false;
+    parts[0] = TransferBuffer.Contents();
     for (int instance = 0; instance < kInstanceCount; ++instance) {
         TransferBuffer.Reset();
-        if (!ReadBankHead(file, instance, result) || !ReadBody(file, result) || !take(instance)) return;
+        if (!ReadBankHead(file, instance, result) || !ReadBody(file, result)) return false;
+        parts[size_t(1 + instance)] = TransferBuffer.Contents();
     }
-    file.FileClose(result);
+    return file.FileClose(result);
+}
+
+// Reads the parts into the model, with the progress texts; false at the first part that fails.
+bool TakeProjectParts(InstanceModel& instance, const ProjectParts& parts, ResultText& result) {
+    TransferBuffer.Fill(parts[0]);
+    Project_SetHeaderChunks(TransferBuffer, result);
+    for (int number = 0; number < kInstanceCount && result.Empty(); ++number) {
+        ShowStatus(kStatusStays, "Loading project, %02d%%", 20 + 10 * number);
+        TransferBuffer.Fill(parts[size_t(1 + number)]);
+        Bank_SetChunk(*GetInstance(number), TransferBuffer, 0, kBankLoadAll, 0, result);
+    }
+    if (!result.Empty()) return false;
+
+    SelectCurrentInstance(instance, kChangeRefresh);
+    Editor().ShowStatus("Loading project, done", kStatusTimedMs);
+    InstanceModel& current = CurrentInstance();
+    SetParamValue(current, kParamLoadedInstances, current.CurrentProgramIndex(), kInstanceCount, false);
+    // Every bank takes the largest program count found.
+    const int maxPrograms = WordAsInt(SystemSettingsBlock().element[kMaxProgramsElement]);
+    for (int number = 0; number < kInstanceCount; ++number) {
+        InstanceModel& each = *GetInstance(number);
+        SetParamValue(each, kParamNumPrograms, each.CurrentProgramIndex(), maxPrograms - 8, false);
+    }
+    return true;
 }
 
 // Writes TransferBuffer zero-padded to a multiple of 4 bytes.
@@ -122,30 +149,11 @@ bool ReadAutomationPart(FileAccess& file, ResultText& result) {
 } // namespace
 
 void LoadProjectFile(InstanceModel& instance, const char* path, ResultText& result) {
-    // A first walk only reads, so that a truncated file or one of another kind changes nothing.
-    WalkProject(path, result, [](int) { return true; });
-    if (!result.Empty()) return;
-    WalkProject(path, result, [&result](int part) {
-        if (part == kCommonPart) {
-            Project_SetHeaderChunks(TransferBuffer, result);
-        } else {
-            ShowStatus(kStatusStays, "Loading project, %02d%%", 20 + 10 * part);
-            Bank_SetChunk(*GetInstance(part), TransferBuffer, 0, kBankLoadAll, 0, result);
-        }
-        return result.Empty();
-    });
-    if (!result.Empty()) return;
-
-    SelectCurrentInstance(instance, kChangeRefresh);
-    Editor().ShowStatus("Loading project, done", kStatusTimedMs);
-    InstanceModel& current = CurrentInstance();
-    SetParamValue(current, kParamLoadedInstances, current.CurrentProgramIndex(), kInstanceCount, false);
-    // Every bank takes the largest program count found.
-    const int maxPrograms = WordAsInt(SystemSettingsBlock().element[kMaxProgramsElement]);
-    for (int number = 0; number < kInstanceCount; ++number) {
-        InstanceModel& each = *GetInstance(number);
-        SetParamValue(each, kParamNumPrograms, each.CurrentProgramIndex(), maxPrograms - 8, false);
-    }
+    // The whole file is read first, so that a truncated file or one of another kind is refused
+    // before any part is read into the model; then the parts are taken as a whole or not at all.
+    ProjectParts parts;
+    if (!ReadProjectParts(path, parts, result)) return;
+    LoadWhole([&] { return TakeProjectParts(instance, parts, result); });
 }
 
 void SaveProjectFile(const char* path, ResultText& result) {
@@ -171,9 +179,8 @@ void LoadAutomationFile(const char* path, ResultText& result) {
     file.FileOpenRead(path, result);
     if (!result.Empty()) return;
     TransferBuffer.Reset();
-    if (!ReadAutomationPart(file, result)) return;
-    Automation_SetChunk(TransferBuffer, 0);
-    file.FileClose(result);
+    // The reader never fails: once the file is read whole, nothing can stop the load.
+    if (ReadAutomationPart(file, result) && file.FileClose(result)) Automation_SetChunk(TransferBuffer, 0);
 }
 
 void SaveAutomationFile(const char* path, ResultText& result) {

@@ -13,8 +13,8 @@
 
 // Loads a project. `instance` is the current instance, whose operation mode the editor shows.
 // Shows "Loading project, NN%" while the banks load and "Loading project, done" at the end. A
-// bank chunk that fails inside its reader ends the load there: the instances before it keep what
-// they loaded.
+// part that fails inside its reader fails the whole load: no instance, setting, name,
+// meta-chain or automation item changes (model/WholeLoad.h).
 void LoadProjectFile(InstanceModel& instance, const char* path, ResultText& result);
 // Saves the project, showing "Saving project: NN%" and at the end "Saving project: Done".
 void SaveProjectFile(const char* path, ResultText& result);

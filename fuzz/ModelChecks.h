@@ -1,12 +1,15 @@
 #pragma once
 
 // What must hold after any load, whatever the file held: names terminated, operation modes and
-// counts in their ranges, and every automation list head and count inside its table.
+// counts in their ranges, and every automation list head and count inside its table; and after
+// a load that failed, the model as it was.
 
 #include "model/AutomationState.h"
 #include "model/GlobalState.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 inline void CheckModelAfterLoad() {
     for (int i = 0; i < kInstanceCount; ++i) {
@@ -35,3 +38,50 @@ inline void CheckModelAfterLoad() {
     for (const int16_t head : s.outputHeads)
         if (!inTable(head, kAutomationOutputMax)) std::abort();
 }
+
+// The records a load may change, as they were before it; a load that failed must leave every
+// one of them byte for byte as it was.
+class RecordsBeforeLoad {
+  public:
+    RecordsBeforeLoad() : records_(std::make_unique<Records>()) {}
+    void Take() {
+        Records& r = *records_;
+        for (int i = 0; i < kInstanceCount; ++i)
+            std::memcpy(&r.instances[i], GetInstance(i), sizeof(InstanceModel));
+        Copy(r.system, SystemSettingsBlock());
+        Copy(r.names, InstanceNameTable());
+        Copy(r.metaChains, MetaChains());
+        Copy(r.metaChainNames, MetaChainNameTable());
+        Copy(r.automation, Automation());
+        r.current = CurrentInstance().instanceNumber;
+    }
+    void CheckUnchanged() const {
+        const Records& r = *records_;
+        for (int i = 0; i < kInstanceCount; ++i)
+            if (std::memcmp(&r.instances[i], GetInstance(i), sizeof(InstanceModel)) != 0) std::abort();
+        if (!Same(r.system, SystemSettingsBlock()) || !Same(r.names, InstanceNameTable()) ||
+            !Same(r.metaChains, MetaChains()) || !Same(r.metaChainNames, MetaChainNameTable()) ||
+            !Same(r.automation, Automation()) || r.current != CurrentInstance().instanceNumber)
+            std::abort();
+    }
+
+  private:
+    struct Records {
+        InstanceModel instances[kInstanceCount];
+        SystemSettings system;
+        InstanceNames names;
+        MetaChainTable metaChains;
+        MetaChainNames metaChainNames;
+        AutomationState automation;
+        int current = 0;
+    };
+    template <typename Record>
+    static void Copy(Record& to, const Record& from) {
+        std::memcpy(static_cast<void*>(&to), &from, sizeof(Record));
+    }
+    template <typename Record>
+    static bool Same(const Record& a, const Record& b) {
+        return std::memcmp(&a, &b, sizeof(Record)) == 0;
+    }
+    std::unique_ptr<Records> records_; // about 600 KB, on the heap
+};

@@ -1,9 +1,13 @@
 // Loads arbitrary bytes as a bank file, as an ordinary path and as the run-length coded
-// developer bank path.
+// developer bank path; one that fails to load leaves the model as it was.
 
 #include "formats/PresetFile.h"
 #include "fuzz/MemoryFile.h"
 #include "fuzz/ModelChecks.h"
+
+namespace {
+RecordsBeforeLoad before;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* path = InputFile().Hold(data, size);
@@ -11,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         InitInstanceModels();
         SetDeveloperBankPath(coded ? path : "");
         ResultText result;
+        before.Take();
         LoadBankFile(CurrentInstance(), path, result);
         CheckModelAfterLoad();
+        if (!result.Empty()) before.CheckUnchanged();
     }
     SetDeveloperBankPath("");
     return 0;

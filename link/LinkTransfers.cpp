@@ -17,6 +17,7 @@
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
 #include "model/ParamChange.h"
+#include "model/WholeLoad.h"
 
 #include <algorithm>
 #include <cassert>
@@ -209,12 +210,6 @@ bool IsInstanceNumber(uint8_t number) {
 
 bool BeginsWith(std::span<const uint8_t> payload, const char* tag) {
     return payload.size() >= 4 && std::memcmp(payload.data(), tag, 4) == 0;
-}
-
-// The bytes as the whole content of TransferBuffer.
-void FillTransferBuffer(const std::vector<uint8_t>& bytes) {
-    TransferBuffer.Reset();
-    TransferBuffer.AppendBytes(bytes.data(), int32_t(bytes.size()));
 }
 
 // ---- Texts and percentages
@@ -429,7 +424,7 @@ void LinkTransfers::ReceiveEnd(const TransferPart& part, uint8_t frameInstance) 
     LinkState& state = state_;
     switch (part.status) {
     case kXferProjectCommon:
-        project_.common.assign(TransferBuffer.data, TransferBuffer.data + TransferBuffer.size);
+        project_.common = TransferBuffer.Contents();
         if (!ReadChunk(part, 0, false)) return;
         state.status = kXferProjectBanks;
         state.partOffset = 0;
@@ -449,7 +444,7 @@ void LinkTransfers::ReceiveEnd(const TransferPart& part, uint8_t frameInstance) 
 void LinkTransfers::ReceiveProjectBank(const TransferPart& part, uint8_t frameInstance) {
     if (!IsInstanceNumber(frameInstance)) return;
     state_.partOffset = 0;
-    project_.banks[frameInstance].assign(TransferBuffer.data, TransferBuffer.data + TransferBuffer.size);
+    project_.banks[frameInstance] = TransferBuffer.Contents();
     project_.received[frameInstance] = true;
     if (frameInstance < kLinkInstanceCount - 1) {
         if (ReadChunk(part, frameInstance, false)) Ack();
@@ -464,17 +459,18 @@ void LinkTransfers::ReceiveProjectBank(const TransferPart& part, uint8_t frameIn
 bool LinkTransfers::TakeProject() {
     const TransferPart& common = *PartOf(kXferProjectCommon);
     const TransferPart& banks = *PartOf(kXferProjectBanks);
-    backup_.Take();
     ResultText result;
-    FillTransferBuffer(project_.common);
-    common.read(CurrentInstance(), result);
-    for (int i = 0; i < kLinkInstanceCount && result.Empty(); ++i) {
-        if (!project_.received[size_t(i)]) continue;
-        FillTransferBuffer(project_.banks[size_t(i)]);
-        banks.read(*GetInstance(i), result);
-    }
-    if (!result.Empty()) {
-        backup_.Restore();
+    const bool taken = LoadWhole([&] {
+        TransferBuffer.Fill(project_.common);
+        common.read(CurrentInstance(), result);
+        for (int i = 0; i < kLinkInstanceCount && result.Empty(); ++i) {
+            if (!project_.received[size_t(i)]) continue;
+            TransferBuffer.Fill(project_.banks[size_t(i)]);
+            banks.read(*GetInstance(i), result);
+        }
+        return result.Empty();
+    });
+    if (!taken) {
         FailReceive(result.c_str());
         return false;
     }
@@ -482,14 +478,17 @@ bool LinkTransfers::TakeProject() {
     return true;
 }
 
-// Reads TransferBuffer into the instance with the model saved first. The model is put back
-// when the read fails, and after a read that was only a trial (keep false).
+// Reads the chunk in TransferBuffer into the instance, as a whole or not at all; a trial read
+// (keep false) leaves the model as it was whatever its outcome.
 bool LinkTransfers::ReadChunk(const TransferPart& part, uint8_t instance, bool keep) {
-    backup_.Take();
+    const std::vector<uint8_t> chunk = TransferBuffer.Contents();
     ResultText result;
-    part.read(*GetInstance(instance), result);
-    if (!keep || !result.Empty()) backup_.Restore();
-    if (result.Empty()) return true;
+    auto read = [&] {
+        TransferBuffer.Fill(chunk);
+        part.read(*GetInstance(instance), result);
+        return result.Empty();
+    };
+    if (keep ? LoadWhole(read) : TryLoad(read)) return true;
     FailReceive(result.c_str());
     return false;
 }

@@ -23,7 +23,6 @@
 
 #include "formats/FileTransfers.h"
 #include "link/LinkState.h"
-#include "link/ModelBackup.h"
 
 #include <array>
 #include <cstdint>
@@ -108,5 +107,4 @@ class LinkTransfers : public FileTransfers {
     Direction direction_ = Direction::None; // which way the transfer under way goes
     const TransferKind* kind_ = nullptr;    // the kind of the transfer under way, nullptr none
     ProjectParts project_;                  // a project from the unit, part by part
-    ModelBackup backup_;                    // the model before a load from the unit
 };

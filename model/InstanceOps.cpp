@@ -63,8 +63,8 @@ void SelectCurrentInstance(InstanceModel& calledOn, int flags) {
 }
 
 void Bank_Initialize(InstanceModel& instance, int flags, int type) {
-    for (int program = 0; program < kProgramCount; ++program)
-        Program_Initialize(instance, program, program == 0 ? type : 0, 0);
+    Program_Initialize(instance, 0, type, 0);
+    Programs_InitializeFrom(instance, 1);
     Program_Select(instance, 0, 0);
     // Program 0 may have been current already; its lanes are fresh either way.
     instance.appliedShift = 0;

@@ -89,6 +89,41 @@ void Program_Initialize(InstanceModel& instance, int program, int type, int flag
         ShowTimedStatus("Program %sP%03d was initialized", InstancePrefix(instance).c_str(), program + 1);
 }
 
+// Type 0 writes the same bytes with the same values into every program: the rows it walks
+// follow the operation mode, the bank and the defaults it has just written, never what the
+// program held, and the value of each byte it writes is the row's default, whatever was there.
+// Every other byte keeps its value. So the first program is reset through the parameter table
+// twice, once from all bytes 0x00 and once from all bytes 0xFF: the bytes that come out alike
+// are the ones written, and only those are copied into each program.
+void Programs_InitializeFrom(InstanceModel& instance, int first) {
+    if (!IsProgramNumber(first)) return;
+    struct Image {
+        ProgramParams params;
+        StepLanes lanes;
+    };
+    static_assert(sizeof(Image) == sizeof(ProgramParams) + sizeof(StepLanes)); // bytes only
+    const Image kept = {instance.programs[first], instance.lanes[first]};
+    auto resetFrom = [&](uint8_t fill) {
+        std::memset(&instance.programs[first], fill, sizeof(ProgramParams));
+        std::memset(&instance.lanes[first], fill, sizeof(StepLanes));
+        Program_Initialize(instance, first, 0, 0);
+        return Image{instance.programs[first], instance.lanes[first]};
+    };
+    const Image zeros = resetFrom(0x00);
+    const Image ones = resetFrom(0xFF);
+    const auto* written = reinterpret_cast<const uint8_t*>(&zeros);
+    const auto* other = reinterpret_cast<const uint8_t*>(&ones);
+    for (int program = first; program < kProgramCount; ++program) {
+        Image image = program == first ? kept : Image{instance.programs[program], instance.lanes[program]};
+        auto* bytes = reinterpret_cast<uint8_t*>(&image);
+        for (size_t i = 0; i < sizeof image; ++i)
+            if (written[i] == other[i]) bytes[i] = written[i];
+        instance.programs[program] = image.params;
+        instance.lanes[program] = image.lanes;
+        std::snprintf(instance.programNames[program], kNameSize, "Program %02d", program + 1);
+    }
+}
+
 void Program_Copy(InstanceModel& destination, int destinationProgram, int sourceProgram,
                   const InstanceModel& source) {
     if (!IsProgramNumber(destinationProgram) || !IsProgramNumber(sourceProgram)) return;

@@ -12,6 +12,9 @@
 // from "Num. chains" to "MIDI Thru Mode" and from byte 24 on (keeping "Latch" and "Input range");
 // type 1 everything with a default except "Operation Mode".
 void Program_Initialize(InstanceModel& instance, int program, int type, int flags);
+// Resets programs `first` to 127 with type 0 and no flags, byte for byte as Program_Initialize
+// does one program after the other, in a fraction of the time.
+void Programs_InitializeFrom(InstanceModel& instance, int first);
 // Inserts a fresh program at `program`; the following ones move up and program 127 falls off.
 void Program_InsertInitial(InstanceModel& instance, int program, int flags);
 // Copies the parameters, lanes and name of a program of `source` over one of `destination`.

@@ -4,6 +4,7 @@
 #include "app/SkinTable.h"
 #include "controls/GuiScaleState.h"
 #include "controls/SkinSlots.h"
+#include "formats/FileCommands.h"
 #include "formats/FileDialogs.h"
 #include "framework/IGraphics.h"
 #include "link/LinkCommand.h"
@@ -199,9 +200,9 @@ TEST_F(StartupTest, TheWindowShowsTheEditorOverTheSkinBackgroundAtEverySize) {
 TEST_F(StartupTest, TheFileCommandsAskTheWindowsDialogsAndKeepTheLastPathInTheSettings) {
     const std::string folder = (root_ / "config").string() + "/";
     const std::string chosen = folder + "Korvel/Korvel.ini"; // a file that is there
-    std::string programFolder;
+    std::string homeFolder;
     host.runLoop = [&](PlatformWindow&) {
-        programFolder = Dialogs().ProgramFolder();
+        homeFolder = Dialogs().HomeFolder();
         backend->QueueFileChoice(chosen);
         EXPECT_EQ(Dialogs().PromptOpen(folder, "fxb"), chosen);
         EXPECT_EQ(backend->FileRequests().back().folder, folder);
@@ -211,6 +212,12 @@ TEST_F(StartupTest, TheFileCommandsAskTheWindowsDialogsAndKeepTheLastPathInTheSe
         EXPECT_TRUE(backend->FileRequests().back().save);
         EXPECT_EQ(backend->FileRequests().back().name, "Korvel_Bank");
 
+        // Before any file was chosen, a file command's dialog opens in the home folder.
+        const char* home = std::getenv("HOME");
+        ASSERT_NE(home, nullptr);
+        LoadProgramCmd();
+        EXPECT_EQ(backend->FileRequests().back().folder, std::string(home) + "/");
+
         Dialogs().SetLastPath(chosen);
         Dialogs().WriteSettings();
         EXPECT_EQ(Dialogs().LastPath(), chosen);
@@ -218,9 +225,9 @@ TEST_F(StartupTest, TheFileCommandsAskTheWindowsDialogsAndKeepTheLastPathInTheSe
     };
     EXPECT_EQ(RunKorvel(host), 0);
 
-    EXPECT_FALSE(programFolder.empty());
+    EXPECT_FALSE(homeFolder.empty());
     EXPECT_NE(IniText().find("last_path=" + chosen + "\n"), std::string::npos);
-    EXPECT_TRUE(Dialogs().ProgramFolder().empty()); // the "cancelled" dialogs are back
+    EXPECT_TRUE(Dialogs().HomeFolder().empty()); // the "cancelled" dialogs are back
 }
 
 TEST_F(StartupTest, WithoutAWindowTheProgramStillStartsAndEnds) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -44,10 +45,22 @@ TEST(ChunkBuffer, ReadsPastTheCapacityGiveZero) {
     // A length field beyond the written data reads as 0.
     EXPECT_EQ(view.UInt32At(1000), 0u);
 
-    uint8_t out[6];
-    view.CopyOut(kChunkCapacity - 2, out, 6);
-    const uint8_t expected[] = {0xAB, 0xAB, 0, 0, 0, 0};
-    EXPECT_EQ(0, std::memcmp(out, expected, 6));
+    // Copies take the bytes inside the area and zeros for the rest, wherever they start.
+    buffer.data[0] = 0x11;
+    buffer.data[1] = 0x22;
+    struct Copy {
+        int64_t pos;
+        std::array<uint8_t, 6> expected;
+    };
+    for (const Copy& c :
+         {Copy{kChunkCapacity - 2, {0xAB, 0xAB, 0, 0, 0, 0}}, Copy{-2, {0, 0, 0x11, 0x22, 0, 0}},
+          Copy{-6, {0, 0, 0, 0, 0, 0}}, Copy{kChunkCapacity, {0, 0, 0, 0, 0, 0}},
+          Copy{int64_t{1} << 40, {0, 0, 0, 0, 0, 0}}}) {
+        std::array<uint8_t, 6> out;
+        out.fill(0xEE);
+        view.CopyOut(c.pos, out.data(), 6);
+        EXPECT_EQ(out, c.expected) << c.pos;
+    }
     EXPECT_EQ(view.BytesFrom(kChunkCapacity - 2), 2);
     EXPECT_EQ(view.BytesFrom(kChunkCapacity + 5), 0);
 }

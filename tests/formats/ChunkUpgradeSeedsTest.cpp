@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -19,6 +20,7 @@
 namespace {
 
 const std::string kCorpus = std::string(KORVEL_SOURCE_DIR) + "/fuzz/corpus/old_chunks/";
+constexpr size_t kLongSeedSize = 93000; // past the chunk buffer's 92,160 bytes
 
 struct Seed {
     std::string name;
@@ -42,6 +44,11 @@ std::vector<Seed> MakeSeeds() {
         seeds.push_back(
             {(version < 10 ? "bank-v0" : "bank-v") + std::to_string(version), false, v, RawBank(v, 2)});
     }
+    // A whole version 15 bank of 128 programs, past the buffer's end with zeros after it (the
+    // target cuts it at the capacity): the conversions then write banks near the buffer's size.
+    Bytes v15 = RawBank(15, 128);
+    v15.resize(kLongSeedSize, 0);
+    seeds.push_back({"bank-v15-long", false, 15, v15});
     seeds.push_back({"bank-v16", false, 16, V16Bank(2)});
     auto v17 = V16Parts();
     v17[0].body[0] = 17;
@@ -77,7 +84,9 @@ TEST(ChunkUpgradeSeeds, CommittedSeedsLoadCleanly) {
         const Bytes file = ReadFile(kCorpus + s.name);
         ASSERT_EQ(file, SeedFile(s));
         InitInstanceModels();
-        Place(TransferBuffer, Bytes(file.begin() + 1, file.end()));
+        // As the target does: the bytes after the selector, cut at the capacity.
+        const size_t n = std::min(file.size() - 1, size_t(kChunkCapacity));
+        Place(TransferBuffer, Bytes(file.begin() + 1, file.begin() + 1 + static_cast<long>(n)));
         ResultText result;
         int32_t offset = 0;
         if (s.program) {

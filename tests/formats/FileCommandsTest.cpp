@@ -6,6 +6,7 @@
 #include "model/ParamAccess.h"
 #include "model/ProgramOps.h"
 #include "tests/formats/FileTestSupport.h"
+#include "tests/support/ModelRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -43,24 +44,10 @@ void PrepareProject(int programCount = 128) {
 }
 
 // Everything a load may change, to see that a refused load changed nothing.
-FileBytes ModelSnapshot() {
-    FileBytes bytes;
-    auto add = [&bytes](const void* p, size_t n) {
-        bytes.insert(bytes.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
-    };
-    for (int i = 0; i < kInstanceCount; ++i) {
-        const InstanceModel& inst = *GetInstance(i);
-        add(&inst.bank, sizeof inst.bank);
-        add(inst.chains, sizeof inst.chains);
-        add(inst.programs, sizeof inst.programs);
-        add(inst.lanes, sizeof inst.lanes);
-        add(inst.programNames, sizeof inst.programNames);
-    }
-    add(&SystemSettingsBlock(), sizeof(SystemSettings));
-    add(&InstanceNameTable(), sizeof(InstanceNames));
-    add(&MetaChains(), sizeof(MetaChainTable));
-    add(Automation().items, sizeof Automation().items);
-    return bytes;
+ModelParts ModelSnapshot() {
+    ModelParts parts = ModelRecords();
+    AddModelPart(parts, "automation tables", Automation());
+    return parts;
 }
 
 FileBytes ChunkBytes(const ChunkBuffer& buffer) {
@@ -200,7 +187,7 @@ TEST_F(FileCommandsTest, RefusedProjectFilesChangeNothingAndTheirTextStays) {
     };
     link.on = true;
     StartFreshModel();
-    const FileBytes before = ModelSnapshot();
+    const ModelParts before = ModelSnapshot();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(folder / "bad.bap", c.bytes);
@@ -209,8 +196,8 @@ TEST_F(FileCommandsTest, RefusedProjectFilesChangeNothingAndTheirTextStays) {
         ASSERT_FALSE(status.entries.empty());
         EXPECT_EQ(status.Last().text.rfind(c.text, 0), 0u) << status.Last().text;
         EXPECT_EQ(status.Last().timeoutMs, -1);
-        EXPECT_EQ(ModelSnapshot(), before);
-        EXPECT_EQ(link.sent, std::vector<std::string>{"project"}); // sent whether or not it loaded
+        EXPECT_EQ(ModelDifferences(ModelSnapshot(), before), "");
+        EXPECT_TRUE(link.sent.empty()); // nothing changed, so nothing goes to the unit
     }
     Run(LoadProjectCmd, folder.operator/(""));
     EXPECT_EQ(status.Last().text, "error: fopen()");
@@ -284,24 +271,24 @@ TEST_F(FileCommandsTest, BankCommandsReportTheCountAndWriteTheSettings) {
     EXPECT_EQ(dialogs.settingsWrites, 2);
     EXPECT_EQ(dialogs.prompts.back().folder, folder / ""); // the folder of the last path
 
-    // Cancelled: only the current program and the stash marker have changed.
-    Program_Select(inst, 9, 0);
-    OperationModeStash().instance = 0;
-    const FileBytes before = ModelSnapshot();
-    Run(LoadBankCmd, std::nullopt);
-    EXPECT_TRUE(status.entries.empty());
-    EXPECT_EQ(inst.currentProgram, 0);
-    EXPECT_EQ(inst.Bank(kBankCurrentProgram), 0);
-    EXPECT_EQ(OperationModeStash().instance, -1);
-    inst.bank.bytes[kBankCurrentProgram] = 9;
-    EXPECT_EQ(ModelSnapshot(), before);
-
-    // A failed load is still sent on while the link is up.
+    // Cancelled or failed: only the stash marker has changed; the current program stays.
     link.on = true;
     WriteBytes(folder / "broken.fxb", FileBytes(200, 'z'));
-    Run(LoadBankCmd, folder / "broken.fxb");
+    for (const std::optional<std::string>& path :
+         {std::optional<std::string>(), std::optional(folder / "broken.fxb")}) {
+        Program_Select(inst, 9, 0);
+        OperationModeStash().instance = 0;
+        const ModelParts before = ModelSnapshot();
+        Run(LoadBankCmd, path);
+        EXPECT_EQ(OperationModeStash().instance, -1);
+        EXPECT_EQ(ModelDifferences(ModelSnapshot(), before), "");
+        EXPECT_TRUE(link.sent.empty());
+    }
     EXPECT_EQ(status.Last().text, "error: invalid FXB header");
     EXPECT_EQ(status.Last().timeoutMs, -1);
+
+    // A bank that loads goes on to the unit.
+    Run(LoadBankCmd, folder / "bank.fxb");
     EXPECT_EQ(link.sent, std::vector<std::string>{"bank"});
 }
 
@@ -312,13 +299,13 @@ TEST_F(FileCommandsTest, ProgramCommandsNameTheProgramAndItsFile) {
     Program_SetName(inst, 5, "../Lead/line\x01");
     Run(SaveProgramCmd, folder / "lead.fxp");
     EXPECT_EQ(dialogs.prompts.back().name, ".._Lead_line_");
-    EXPECT_EQ(dialogs.prompts.back().folder, "/opt/korvel/");
+    EXPECT_EQ(dialogs.prompts.back().folder, "/home/player/"); // no file was chosen before
     EXPECT_EQ(dialogs.settingsWrites, 1);
 
     dialogs.lastPath.clear();
     Program_Select(inst, 2, 0);
     Run(LoadProgramCmd, folder / "lead.fxp");
-    EXPECT_EQ(dialogs.prompts.back().folder, "/opt/korvel/Presets/");
+    EXPECT_EQ(dialogs.prompts.back().folder, "/home/player/");
     EXPECT_EQ(status.Last().text, "Loaded into Program 3");
     EXPECT_EQ(status.Last().timeoutMs, 2000);
     EXPECT_STREQ(inst.programNames[2], "../Lead/line\x01");
@@ -330,7 +317,7 @@ TEST_F(FileCommandsTest, ProgramCommandsNameTheProgramAndItsFile) {
     link.on = true;
     Run(LoadProgramCmd, folder / "params.fxp");
     EXPECT_EQ(status.Last().text, "error: invalid FXP header (FPCh)");
-    EXPECT_EQ(link.sent, std::vector<std::string>{"program"});
+    EXPECT_TRUE(link.sent.empty());
 }
 
 TEST_F(FileCommandsTest, NoFileIsTouchedWhileATransferHoldsTheBuffer) {

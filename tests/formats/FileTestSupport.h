@@ -119,7 +119,7 @@ struct ScriptedDialogs : FileDialogs {
     };
     std::deque<std::optional<std::string>> answers; // next answers; none left: cancelled
     std::vector<Prompt> prompts;
-    std::string programFolder = "/opt/korvel/";
+    std::string homeFolder = "/home/player/";
     std::string lastPath;
     int settingsWrites = 0;
 
@@ -130,7 +130,7 @@ struct ScriptedDialogs : FileDialogs {
                                           const char* extension) override {
         return Answer({true, folder, name, extension});
     }
-    std::string ProgramFolder() const override { return programFolder; }
+    std::string HomeFolder() const override { return homeFolder; }
     std::string LastPath() const override { return lastPath; }
     void SetLastPath(const std::string& path) override { lastPath = path; }
     void WriteSettings() override { ++settingsWrites; }

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,6 +32,31 @@ struct Seed {
 
 Bytes Take(const ChunkBuffer& buffer) {
     return Bytes(buffer.data, buffer.data + buffer.size);
+}
+
+constexpr size_t kLongSeedSize = 93000; // past the chunk buffer's 92,160 bytes
+
+// Program 0 as a plain chunk whose "pgnm" declares a length that puts the six lanes at the end of
+// the buffer, followed by zeros up to kLongSeedSize.
+Bytes ProgramEndingTheBuffer(InstanceModel& inst) {
+    TransferBuffer.Reset();
+    Program_GetChunk(inst, TransferBuffer, 0, false);
+    const Bytes plain = Take(TransferBuffer);
+    constexpr size_t kNameAt = 107;               // the "pgnm" head
+    constexpr size_t kLanesAt = kNameAt + 8 + 48; // "stp0"
+    constexpr size_t kLanes = 6 * 72;             // the six lane chunks
+    const size_t nameLength = kChunkCapacity - kLanes - kNameAt - 8;
+    Bytes chunk(plain.begin(), plain.begin() + kLanesAt);
+    chunk.resize(kNameAt + 8 + nameLength, 0);
+    chunk.insert(chunk.end(), plain.begin() + kLanesAt, plain.end());
+    const auto patch = [&chunk](size_t at, size_t value) {
+        const auto v = static_cast<uint32_t>(value);
+        std::memcpy(&chunk[at], &v, 4);
+    };
+    patch(4, chunk.size() - 8);
+    patch(kNameAt + 4, nameLength);
+    chunk.resize(kLongSeedSize, 0);
+    return chunk;
 }
 
 std::vector<Seed> MakeSeeds() {
@@ -57,6 +84,17 @@ std::vector<Seed> MakeSeeds() {
                                  Bytes(TransferBuffer.data + 8, TransferBuffer.data + TransferBuffer.size)});
         }
     }
+    // Inputs past the buffer's end, which the targets cut at the capacity: a plain bank of 128
+    // programs, and a program whose name chunk is so long that its lanes end the buffer.
+    inst.bank.bytes[kBankNumPrograms] = 120;
+    TransferBuffer.Reset();
+    Bank_GetChunk(inst, TransferBuffer, false);
+    seeds.push_back({"bank_chunk", "mode3-plain-long", Bytes{0}});
+    const Bytes bank = Take(TransferBuffer);
+    seeds.back().bytes.insert(seeds.back().bytes.end(), bank.begin(), bank.end());
+    seeds.back().bytes.resize(kLongSeedSize, 0);
+    seeds.push_back({"program_chunk", "lanes-at-the-end", ProgramEndingTheBuffer(inst)});
+
     const std::string text = "this is a test";
     Bytes packed(32);
     packed.resize(static_cast<size_t>(Lzss_Compress(reinterpret_cast<const uint8_t*>(text.data()),
@@ -89,12 +127,16 @@ TEST(FuzzSeeds, CommittedSeedsLoadCleanly) {
         ResultText result;
         InitInstanceModels();
         TransferBuffer.Reset();
-        if (s.target == "bank_chunk") {
-            std::memcpy(TransferBuffer.data, bytes.data() + 1, bytes.size() - 1);
+        // As the targets do: the bytes after the first (bank) or all of them (program), cut at
+        // the capacity.
+        const size_t from = s.target == "bank_chunk" ? 1 : 0;
+        const size_t n = std::min(bytes.size() - from, size_t(kChunkCapacity));
+        std::memcpy(TransferBuffer.data, bytes.data() + from, n);
+        if (s.target == "bank_chunk")
             Bank_SetChunk(CurrentInstance(), TransferBuffer, 0, kBankLoadAll, 0, result);
-        } else if (s.target == "program_chunk") {
-            std::memcpy(TransferBuffer.data, bytes.data(), bytes.size());
-            Program_SetChunk(CurrentInstance(), TransferBuffer, 3, 0, 0, result);
+        if (s.target == "program_chunk") {
+            const int32_t next = Program_SetChunk(CurrentInstance(), TransferBuffer, 3, 0, 0, result);
+            EXPECT_LE(next, kChunkCapacity);
         }
         EXPECT_TRUE(result.Empty()) << result.c_str();
     }

@@ -11,6 +11,7 @@
 #include "model/LinkHooks.h"
 #include "model/ProgramOps.h"
 #include "tests/integration/TransferHarness.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/LinkModelBench.h"
 #include "tests/support/StatusRecorder.h"
 #include "tests/support/TransferModel.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -41,6 +43,16 @@ class OnePathDialogs : public FileDialogs {
   private:
     std::string path_;
 };
+
+TransferModel::Bytes ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return TransferModel::Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::filesystem::path& path, const TransferModel::Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 std::string Hex(const TransferModel::Bytes& bytes) {
     static const char kDigits[] = "0123456789abcdef";
@@ -195,6 +207,35 @@ TEST_F(TransferJackTest, ASendThatLostAFrameTimesOutThoughKeepAlivesAreAnsweredA
     ASSERT_TRUE(jack.PumpUntil([&] { return jack.unit.Chunks().size() > chunksBefore; }));
     EXPECT_EQ(jack.unit.Chunks().back().slot, "bank");
     EXPECT_TRUE(jack.unit.Chunks().back().hex == Hex(BankChunk(kCurrent)));
+    InstallFileDialogs(nullptr);
+    std::filesystem::remove(file);
+}
+
+// With the link on, bank files that fail to load send nothing: no frame leaves for the unit,
+// the model is as it was, and the status shows the load's error text, which stays.
+TEST_F(TransferJackTest, AFailedBankLoadSendsNoFrameAndShowsItsError) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("korvel-failed-load-" + std::to_string(getpid()) + ".fxb");
+    ResultText saved;
+    SaveBankFile(CurrentInstance(), file.c_str(), saved);
+    ASSERT_TRUE(saved.Empty()) << saved.c_str();
+    const Bytes intact = ReadBytes(file);
+    Program_SetName(CurrentInstance(), kCurrentProgram, "not from the file");
+    OnePathDialogs dialogs(file.string());
+    InstallFileDialogs(&dialogs);
+    for (const DamagedFile& copy : DamagedCopies(FileKind::Bank, intact, kCurrentProgram)) {
+        SCOPED_TRACE(copy.what);
+        WriteBytes(file, copy.bytes);
+        const ModelParts before = Model();
+        const size_t framesBefore = jack.FramesSent();
+        LoadBankCmd();
+        EXPECT_FALSE(jack.PumpUntil([&] { return jack.FramesSent() > framesBefore; }, 200ms));
+        EXPECT_EQ(jack.FramesSent(), framesBefore);
+        EXPECT_EQ(Differences(Model(), before), "");
+        ASSERT_FALSE(status.Entries().empty());
+        EXPECT_EQ(status.Entries().back().text.rfind(copy.text, 0), 0u) << status.Entries().back().text;
+        EXPECT_EQ(status.Entries().back().timeoutMs, -1);
+    }
     InstallFileDialogs(nullptr);
     std::filesystem::remove(file);
 }

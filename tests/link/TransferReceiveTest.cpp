@@ -196,6 +196,42 @@ TEST_F(Receiving, AUnitSilentMidProjectTimesOutAndChangesNothing) {
     EXPECT_STREQ(Inst(kCurrent).programNames[Inst(kCurrent).CurrentProgramIndex()], "i2 p5");
 }
 
+// A bank from the unit that stops after some of its packets, for each way a receive can end
+// early: the bank is never taken, and the model is as it was.
+TEST_F(Receiving, ABankThatStopsPartWayLeavesTheModelAsItWas) {
+    Transfers().Link_SendBank();
+    bench.Pump();
+    const Bytes bank = Unit().chunks.banks[kCurrent];
+    ASSERT_GT(PacketsOf(bank), 10u);
+    Bank_Initialize(Inst(kCurrent), 0, 0); // what the unit would bring back differs from the model
+    const struct {
+        const char* name;
+        void (*stop)(LinkModelBench& bench); // after the unit fell silent part-way
+        LinkStatus_t status;                 // the link's status afterwards
+    } endings[] = {
+        {"time-out", [](LinkModelBench& b) { b.RunFor(2800); }, kLinkError},
+        {"error from the unit", [](LinkModelBench& b) { b.unit.SendError(13); }, kLinkError},
+        {"handshake from the unit", [](LinkModelBench& b) { b.unit.SendFrame(kCmdHandshake, 0); }, kLinkOn},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        Unit().chunks.banks[kCurrent] = bank;
+        Unit().silent = false;
+        Unit().packetsBeforeSilence = 7;
+        const ModelParts before = Model();
+        Transfers().Link_RequestBank();
+        bench.Pump();
+        ASSERT_TRUE(Unit().silent);
+        EXPECT_EQ(State().status, kXferBank);
+        Unit().silent = false;
+        Unit().packetsBeforeSilence = -1;
+        ending.stop(bench);
+        bench.Pump();
+        EXPECT_EQ(State().status, ending.status);
+        EXPECT_EQ(Differences(Model(), before), "");
+    }
+}
+
 TEST_F(Receiving, APacketOfAnotherKindIsDroppedWithoutAcknowledgement) {
     Unit().chunks.banks[kCurrent] = BankChunk(kCurrent);
     Unit().wrongDataCommand = kCmdProgramData;

@@ -14,7 +14,6 @@
 #include "tests/support/AutomationItems.h"
 #include "tests/support/LinkModelBench.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -84,37 +83,4 @@ TransferModel::Bytes TransferModel::CommonChunk() {
 
 TransferModel::Bytes TransferModel::AutomationChunk() {
     return Written([](ChunkBuffer& b) { Automation_GetChunk(b); });
-}
-
-TransferModel::ModelParts TransferModel::Model() {
-    ModelParts parts;
-    auto add = [&parts](std::string name, const auto& record) {
-        const auto* begin = reinterpret_cast<const uint8_t*>(&record);
-        parts.emplace_back(std::move(name), Bytes(begin, begin + sizeof record));
-    };
-    for (int i = 0; i < kInstanceCount; ++i) add("instance " + std::to_string(i), *GetInstance(i));
-    add("system settings", SystemSettingsBlock());
-    add("unit settings", UnitSettingsBlock());
-    add("instance names", InstanceNameTable());
-    add("meta-chains", MetaChains());
-    add("meta-chain names", MetaChainNameTable());
-    // The automation tables by what they list: unused records and the list's column table and
-    // cursor are no part of the data.
-    for (int row = 0; row < Automation_RowCount(); ++row)
-        add("automation row " + std::to_string(row), *Automation_RowItem(row));
-    for (int i = 0; i < Automation().outputCount; ++i)
-        add("automation output " + std::to_string(i), Automation().outputs[i]);
-    add("current instance", CurrentInstance().instanceNumber);
-    return parts;
-}
-
-std::string TransferModel::Differences(const ModelParts& a, const ModelParts& b) {
-    std::string differences;
-    if (a.size() != b.size()) differences = "different parts; ";
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        const auto at = std::mismatch(a[i].second.begin(), a[i].second.end(), b[i].second.begin());
-        if (at.first != a[i].second.end())
-            differences += a[i].first + " at byte " + std::to_string(at.first - a[i].second.begin()) + "; ";
-    }
-    return differences;
 }

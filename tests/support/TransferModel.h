@@ -6,6 +6,7 @@
 // it now, and the model's records by name, to tell which one a transfer changed.
 
 #include "model/AutomationItem.h"
+#include "tests/support/ModelRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -14,9 +15,7 @@
 
 struct TransferModel {
     using Bytes = std::vector<uint8_t>;
-    // Every record of the model by name, the automation items listed and the output records in
-    // use, and the choice of the current instance.
-    using ModelParts = std::vector<std::pair<std::string, Bytes>>;
+    using ModelParts = ::ModelParts;
 
     static constexpr int kCurrent = 2;        // the current instance
     static constexpr int kCurrentProgram = 5; // its current program
@@ -37,7 +36,9 @@ struct TransferModel {
     static Bytes CommonChunk();
     static Bytes AutomationChunk();
 
-    static ModelParts Model();
-    // The parts that differ, each with its first differing byte; empty when none.
-    static std::string Differences(const ModelParts& a, const ModelParts& b);
+    // The model's records (tests/support/ModelRecords.h).
+    static ModelParts Model() { return ModelRecords(); }
+    static std::string Differences(const ModelParts& a, const ModelParts& b) {
+        return ModelDifferences(a, b);
+    }
 };

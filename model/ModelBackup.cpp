@@ -1,7 +1,6 @@
-#include "link/ModelBackup.h"
+#include "model/ModelBackup.h"
 
 #include "model/AutomationState.h"
-#include "model/EditorHooks.h"
 #include "model/GlobalState.h"
 
 #include <array>
@@ -49,8 +48,6 @@ void ModelBackup::Take() {
 void ModelBackup::Restore() {
     if (!records_) return;
     const Records& r = *records_;
-    // A reader that changed the current instance's mode has laid the editor out for it.
-    const int shownMode = CurrentInstance().opMode;
     for (int i = 0; i < kInstanceCount; ++i) CopyRecord(*GetInstance(i), r.instances[size_t(i)]);
     CopyRecord(SystemSettingsBlock(), r.system);
     CopyRecord(UnitSettingsBlock(), r.unit);
@@ -59,7 +56,4 @@ void ModelBackup::Restore() {
     CopyRecord(MetaChainNameTable(), r.metaChainNames);
     CopyRecord(Automation(), r.automation);
     SetCurrentInstancePointer(r.current);
-    const InstanceModel& current = CurrentInstance();
-    if (current.opMode != shownMode) Editor().ApplyOperationMode(current.opMode);
-    Editor().RefreshForInstance();
 }
