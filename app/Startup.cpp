@@ -105,8 +105,8 @@ int RunKorvel(ShellHost& host) {
         stopGuardWatch = host.watchReadable(guard.ListenDescriptor(), [&guard] { guard.HandleRequests(); });
     bool windowOpen = false;
     if (editorWindow) {
-        editorWindow->usbVendorId = kUnitUsbVendorId;
-        editorWindow->usbProductId = kUnitUsbProductId;
+        editorWindow->usbVendorId = Settings().GetUsbVendorId();
+        editorWindow->usbProductId = Settings().GetUsbProductId();
         editorWindow->onGuiTimer = [&plug, &guard, &drainMidiInput, watched = bool(stopGuardWatch)] {
             (*drainMidiInput)();
             plug->OnGuiTimer();
