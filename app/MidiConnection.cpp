@@ -113,7 +113,10 @@ bool MidiConnection::OpenMidiInPort(int index) {
 bool MidiConnection::OpenMidiOutPort(int index) {
     const std::lock_guard<std::mutex> lock(outputMutex_);
     chosenOutput = index;
-    return OpenPort(output_.get(), outputs_, index, kOwnOutputPortName, outputName);
+    const bool ok = OpenPort(output_.get(), outputs_, index, kOwnOutputPortName, outputName);
+    // A port opened again ends the loss of the one before.
+    if (ok) lossShown_ = false;
+    return ok;
 }
 
 // Closes the object's port and opens list port index; the record's name becomes the system's
@@ -183,12 +186,20 @@ void MidiConnection::OnMidiInput(const std::vector<uint8_t>& message) {
 
 bool MidiConnection::Send(const std::vector<uint8_t>& message) {
     MidiFailure failure;
+    bool lossToShow = false; // the first failure of this loss
     {
         const std::lock_guard<std::mutex> lock(outputMutex_);
         if (connected != 1 || !output_) return false;
         failure = output_->Send(message);
+        if (failure.kind == MidiFailure::kDriver) {
+            lossToShow = !lossShown_;
+            lossShown_ = true;
+        }
     }
     if (!failure.Failed()) return true;
-    ShowTimed(failure.kind == MidiFailure::kDriver ? "Error: USB connection lost" : failure.message.c_str());
+    if (failure.kind != MidiFailure::kDriver)
+        ShowTimed(failure.message.c_str());
+    else if (lossToShow)
+        ShowTimed("Error: USB connection lost");
     return false;
 }

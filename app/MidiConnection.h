@@ -55,7 +55,8 @@ class MidiConnection : public LinkPort {
     void ClosePorts();
 
     // One message to the unit, when connected and an output object exists. A failing driver or a
-    // port that went away shows "Error: USB connection lost", any other error its own text.
+    // port that went away shows "Error: USB connection lost" once, until an output port is opened
+    // again; any other error shows its own text.
     bool Send(const std::vector<uint8_t>& message) override;
 
     MidiInputQueue& InputQueue() { return queue_; }
@@ -95,4 +96,5 @@ class MidiConnection : public LinkPort {
     PortList inputs_;                          // the input ports of the last set-up
     PortList outputs_;                         // the output ports of the last set-up
     bool portError_ = false;                   // an opening failed
+    bool lossShown_ = false;                   // "Error: USB connection lost" was shown for this loss
 };

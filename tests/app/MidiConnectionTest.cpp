@@ -253,4 +253,27 @@ TEST_F(MidiConnectionTest, SendingNeedsTheConnectedFlagAndShowsDriverFailures) {
     }
 }
 
+TEST_F(MidiConnectionTest, ALostConnectionIsShownOnceUntilAnOutputPortIsOpenedAgain) {
+    system.ports.inputs = UnitPorts(4);
+    system.ports.outputs = UnitPorts(2);
+    ASSERT_TRUE(connection.SetUpMidiPorts());
+    connection.connected = 1;
+    const Bytes message = {0xF0, 0x7D, 0x5A, 0x7C, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7};
+    const char* const lost = "Error: USB connection lost";
+    system.ports.sendFailure = {MidiFailure::kDriver, "the MIDI output port is gone"};
+    for (int keepAlive = 0; keepAlive < 25; ++keepAlive) EXPECT_FALSE(connection.Send(message));
+    EXPECT_EQ(status.Count(lost), 1);
+
+    ASSERT_TRUE(connection.OpenMidiOutPort(1)); // the unit is back
+    for (int keepAlive = 0; keepAlive < 5; ++keepAlive) EXPECT_FALSE(connection.Send(message));
+    EXPECT_EQ(status.Count(lost), 2);
+
+    // Other errors tell their own text each time.
+    system.ports.sendFailure = {MidiFailure::kOther, "MidiOutAlsa::sendMessage: event parsing error!"};
+    EXPECT_FALSE(connection.Send(message));
+    EXPECT_FALSE(connection.Send(message));
+    EXPECT_EQ(status.Count("MidiOutAlsa::sendMessage: event parsing error!"), 2);
+    EXPECT_EQ(status.Count(lost), 2);
+}
+
 } // namespace
