@@ -193,6 +193,7 @@ std::unique_ptr<Made> MidiSystemRt::Create(MidiFailure& failure, const Make& mak
             std::unique_ptr<Made> made = make(RtApiOf(api));
             failure = {};
             saidNoSystem_ = false;
+            madeOn_ = api;
             return made;
         } catch (const RtMidiError& error) {
             failure = FailureOf(error.getType(), error.getMessage());
@@ -217,4 +218,27 @@ std::unique_ptr<MidiOutputObject> MidiSystemRt::CreateOutput(const std::string& 
     return Create<MidiOutputObject>(failure, [&](RtMidi::Api api) {
         return std::make_unique<RtOutput>(std::make_unique<RtMidiOut>(api, clientName));
     });
+}
+
+bool MidiSystemRt::SystemAnswers() {
+    return std::any_of(apis_.begin(), apis_.end(),
+                       [](Api api) { return IsCompiled(RtApiOf(api)) && Answers(api); });
+}
+
+bool MidiSystemRt::WatchNotices(std::function<void(MidiNotice)> notify) {
+    StopNotices();
+    if (madeOn_ == Api::kAlsa) {
+        alsaWatch_ = std::make_unique<AlsaPortWatch>();
+        if (alsaWatch_->Start(std::move(notify))) return true;
+    } else if (madeOn_ == Api::kJack) {
+        jackWatch_ = std::make_unique<JackPortWatch>();
+        if (jackWatch_->Start(std::move(notify))) return true;
+    }
+    StopNotices();
+    return false;
+}
+
+void MidiSystemRt::StopNotices() {
+    alsaWatch_.reset();
+    jackWatch_.reset();
 }
