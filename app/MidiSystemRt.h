@@ -54,6 +54,7 @@ class MidiSystemRt : public MidiSystem {
     std::vector<Api> apis_;                    // in the order they are tried
     bool saidNoSystem_ = false;                // noSystem was told, and no system answered since
     std::optional<Api> madeOn_;                // the API of the last object made
+    unsigned looksWithoutJackSocket_ = 0;      // SystemAnswers calls that saw no JACK server's socket
     std::unique_ptr<AlsaPortWatch> alsaWatch_; // the watch while the objects are the sequencer's
     std::unique_ptr<JackPortWatch> jackWatch_; // the watch while they are a JACK server's
 };
