@@ -5,6 +5,7 @@
 #include "formats/FileAccess.h"
 #include "model/GlobalState.h"
 #include "model/ParamTable.h"
+#include "platform/UsbDeviceNotice.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -70,6 +71,14 @@ bool HasControlCharacter(std::string_view text) {
     });
 }
 
+// id as four hexadecimal digits into field; false, and field kept, when it is not 1 to 4 of them.
+bool SetUsbId(std::string& field, std::string_view id) {
+    std::string digits = FourDigitUsbId(std::string(id));
+    if (digits.empty()) return false;
+    field = std::move(digits);
+    return true;
+}
+
 // A port name as the file gives it back: no control characters, no blanks at either end, at most
 // AppSettings::kMaxPortName bytes.
 std::string PortName(std::string_view name) {
@@ -90,6 +99,8 @@ void AppSettings::SetStartValues() {
     lastPath_.clear();
     midiIn_.clear();
     midiOut_.clear();
+    usbVendorId_ = kUnitUsbVendorId;
+    usbProductId_ = kUnitUsbProductId;
 }
 
 void AppSettings::SetMidiIn(std::string_view name) {
@@ -104,6 +115,14 @@ bool AppSettings::SetLastPath(std::string_view path) {
     if (path.size() > kMaxPath || HasControlCharacter(path)) return false;
     lastPath_ = path;
     return true;
+}
+
+bool AppSettings::SetUsbVendorId(std::string_view id) {
+    return SetUsbId(usbVendorId_, id);
+}
+
+bool AppSettings::SetUsbProductId(std::string_view id) {
+    return SetUsbId(usbProductId_, id);
 }
 
 void AppSettings::ReadSettingsIni(const std::string& configFolder) {
@@ -158,6 +177,10 @@ void AppSettings::ReadLines(std::FILE* file) {
             SetMidiOut(value);
         } else if (key == "last_path") {
             SetLastPath(value);
+        } else if (key == "usb_vendor_id") {
+            SetUsbVendorId(value);
+        } else if (key == "usb_product_id") {
+            SetUsbProductId(value);
         } else {
             for (const IntKey& entry : kIntKeys)
                 if (entry.key == key) GuiValue(entry.param) = ParseInt(value);
@@ -182,6 +205,7 @@ bool AppSettings::WriteSettingsIni() const {
          {kParamGuiSkin, kParamGuiScale, kParamGuiScalePercent, kParamOctNumbering, kParamFixedKeyAlwaysPlay})
         text += std::string(KeyOf(param)) + "=" + std::to_string(GuiValue(param)) + "\n";
     text += "[CTRL_APP]\nmidi_in=" + midiIn_ + "\nmidi_out=" + midiOut_ + "\n";
+    text += "usb_vendor_id=" + usbVendorId_ + "\nusb_product_id=" + usbProductId_ + "\n";
     text += "[PATH]\nlast_path=" + lastPath_ + "\n";
 
     // The old file is replaced only once the new one is whole on the disk.

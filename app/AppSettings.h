@@ -3,12 +3,18 @@
 // The program's own settings and their file, "Korvel/Korvel.ini" in the user's configuration
 // folder. The seven GUI integers (skin, scale index, octave numbering, the two dummy-output
 // switches, fixed-key play, scale percent) are the parameters 951 to 957 and live in the
-// model's GuiSettingsBlock(); this record holds the rest and reads and writes the whole file.
+// model's GuiSettingsBlock(); this record holds the rest (the last path, the chosen MIDI ports,
+// the unit's USB identifiers) and reads and writes the whole file.
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+// The unit's USB identifiers until the settings file gives others: placeholders, since the unit's
+// own are not known here.
+inline constexpr std::string_view kUnitUsbVendorId = "1209";
+inline constexpr std::string_view kUnitUsbProductId = "4b48";
 
 class AppSettings {
   public:
@@ -16,7 +22,7 @@ class AppSettings {
     static constexpr std::size_t kMaxPath = 4095;    // bytes of last_path
 
     // The start values: the GUI integers 951, 952, 953 and 957 take their parameters' defaults,
-    // the other three 0; the texts are empty.
+    // the other three 0; the texts are empty, the USB identifiers the placeholders.
     void SetStartValues();
 
     // Reads configFolder/Korvel/Korvel.ini, creating the folder, and the file with the current
@@ -39,6 +45,13 @@ class AppSettings {
     // A path longer than kMaxPath or with control characters is not taken (false): a cut path
     // would name another place.
     bool SetLastPath(std::string_view path);
+    // The unit's USB vendor and product identifiers, four hexadecimal digits each, as the
+    // settings file gives them (usb_vendor_id, usb_product_id). An identifier of one to four
+    // hexadecimal digits is taken, with zeros in front; anything else is not (false).
+    const std::string& GetUsbVendorId() const { return usbVendorId_; }
+    const std::string& GetUsbProductId() const { return usbProductId_; }
+    bool SetUsbVendorId(std::string_view id);
+    bool SetUsbProductId(std::string_view id);
 
     // The settings folder; empty when it could not be made.
     const std::string& GetSettingsFolder() const { return settingsFolder_; }
@@ -49,11 +62,13 @@ class AppSettings {
     void ReadLines(std::FILE* file);
     void ClampGuiSettings();
 
-    std::string lastPath_;       // last path chosen in a file dialog, start of the next one
-    std::string midiIn_;         // name of the last chosen MIDI input port
-    std::string midiOut_;        // name of the last chosen MIDI output port
-    std::string settingsFolder_; // <config>/Korvel, once made
-    std::string iniPath_;        // <config>/Korvel/Korvel.ini, once known to be safe to write
+    std::string lastPath_;                        // last path chosen in a file dialog, start of the next one
+    std::string midiIn_;                          // name of the last chosen MIDI input port
+    std::string midiOut_;                         // name of the last chosen MIDI output port
+    std::string usbVendorId_{kUnitUsbVendorId};   // the unit's USB vendor identifier
+    std::string usbProductId_{kUnitUsbProductId}; // its product identifier
+    std::string settingsFolder_;                  // <config>/Korvel, once made
+    std::string iniPath_; // <config>/Korvel/Korvel.ini, once known to be safe to write
 };
 
 // The folder the settings folder lives in: $XDG_CONFIG_HOME when it is an absolute path, else

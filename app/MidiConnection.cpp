@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-// Sections: set-up; opening and choosing ports; input; sending.
+// Sections: set-up; opening and choosing ports; notices; input; sending.
 
 namespace {
 
@@ -44,24 +44,28 @@ MidiConnection::~MidiConnection() {
 // ---- Set-up
 
 bool MidiConnection::SetUpMidiPorts() {
-    MidiFailure failure;
-    if (input_) input_->ClosePort();
+    // The watch and both objects of the last set-up go before new ones are made: those of a
+    // system that ended must not live on beside the clients of one that came since.
+    ClosePorts();
     input_.reset();
-    input_ = system_.CreateInput(std::string(kInputClientName), kInputQueueLimit, failure);
-    if (!input_) {
-        Editor().ShowStatus(failure.message.c_str(), -1);
-        return false;
-    }
     {
         const std::lock_guard<std::mutex> lock(outputMutex_);
-        if (output_) output_->ClosePort();
         output_.reset();
+    }
+    MidiFailure failure;
+    input_ = system_.CreateInput(std::string(kInputClientName), kInputQueueLimit, failure);
+    if (input_) {
+        const std::lock_guard<std::mutex> lock(outputMutex_);
         output_ = system_.CreateOutput(std::string(kOutputClientName), failure);
     }
-    if (!output_) {
+    if (!HasSystem()) {
         Editor().ShowStatus(failure.message.c_str(), -1);
         return false;
     }
+    // The watch starts before the ports are listed, so that no port that comes after the
+    // listing goes unnoticed; what was told before is in the listing.
+    system_.WatchNotices([this](MidiNotice notice) { notices_.Push(notice); });
+    notices_.Take();
     input_->SetReceiver([this](const std::vector<uint8_t>& message) { OnMidiInput(message); });
 
     inputs_ = ListPorts(*input_);
@@ -70,6 +74,7 @@ bool MidiConnection::SetUpMidiPorts() {
     outputs_ = ListPorts(*output_);
     const bool outOk = SelectAndOpenMidiOutPort();
     if (setMidiOutPortList) setMidiOutPortList(outputs_.entries, chosenOutput + 1);
+    unitPorts_ = UnitPortsOf(inputs_, outputs_);
 
     if (firstUnitInput == -1 || firstUnitOutput == -1) {
         ShowTimed("Korvel HX is not connected (ports not found)");
@@ -101,11 +106,21 @@ MidiConnection::PortList MidiConnection::ListPorts(MidiPortObject& object) {
     return list;
 }
 
+// The system's names of the ports of both lists whose entries hold the unit's name.
+std::vector<std::string> MidiConnection::UnitPortsOf(const PortList& inputs, const PortList& outputs) {
+    std::vector<std::string> names;
+    for (const PortList* list : {&inputs, &outputs})
+        for (size_t k = 0; k < list->systemNames.size(); ++k)
+            if (list->entries[k + 1].find(kUnitName) != std::string::npos)
+                names.push_back(list->systemNames[k]);
+    return names;
+}
+
 // ---- Opening and choosing ports
 
 bool MidiConnection::OpenMidiInPort(int index) {
     chosenInput = index;
-    const bool ok = OpenPort(input_.get(), inputs_, index, kOwnInputPortName, inputName);
+    const bool ok = OpenPort(input_.get(), inputs_, index, kOwnInputPortName, inputName, openInput_);
     if (inputPortChosen) inputPortChosen(chosenInput, firstUnitInput);
     return ok;
 }
@@ -113,17 +128,21 @@ bool MidiConnection::OpenMidiInPort(int index) {
 bool MidiConnection::OpenMidiOutPort(int index) {
     const std::lock_guard<std::mutex> lock(outputMutex_);
     chosenOutput = index;
-    return OpenPort(output_.get(), outputs_, index, kOwnOutputPortName, outputName);
+    const bool ok = OpenPort(output_.get(), outputs_, index, kOwnOutputPortName, outputName, openOutput_);
+    // A port opened again ends the loss of the one before.
+    if (ok) lossShown_ = false;
+    return ok;
 }
 
 // Closes the object's port and opens list port index; the record's name becomes the system's
-// name of that port, "none" for none. A port the list does not have, one that is no longer the
-// system's port of that number (it went away since the listing, and the numbers moved), or one
-// the system fails to open, sets the port-error flag.
+// name of that port, "none" for none, and openName that name once the port is open. A port the
+// list does not have, one that is no longer the system's port of that number (it went away since
+// the listing, and the numbers moved), or one the system fails to open, sets the port-error flag.
 bool MidiConnection::OpenPort(MidiPortObject* object, const PortList& list, int index,
-                              const char* ownPortName, char (&name)[kNameSize]) {
+                              const char* ownPortName, char (&name)[kNameSize], std::string& openName) {
     const bool listed = index >= 0 && size_t(index) < list.systemPorts.size();
     CopyName(name, object && listed ? list.systemNames[size_t(index)] : "none");
+    openName.clear();
     if (!object) return false;
     object->ClosePort();
     if (index < 0) return false;
@@ -134,6 +153,7 @@ bool MidiConnection::OpenPort(MidiPortObject* object, const PortList& list, int 
         portError_ = true;
         return false;
     }
+    openName = list.systemNames[size_t(index)];
     return true;
 }
 
@@ -160,15 +180,44 @@ bool MidiConnection::SelectAndOpenMidiOutPort() {
 }
 
 void MidiConnection::ClosePorts() {
+    system_.StopNotices();
     if (input_) input_->ClosePort();
+    openInput_.clear();
     const std::lock_guard<std::mutex> lock(outputMutex_);
     if (output_) output_->ClosePort();
+    openOutput_.clear();
 }
 
 bool MidiConnection::TakePortError() {
     const bool error = portError_;
     portError_ = false;
     return error;
+}
+
+// ---- Notices, on the GUI thread
+
+MidiConnection::PortsEvent MidiConnection::TakeNotices() {
+    const MidiNoticeBox::Marks marks = notices_.Take();
+    if (marks.systemGone) {
+        system_.StopNotices();
+        return PortsEvent::kSystemGone;
+    }
+    if (!marks.portsChanged || !HasSystem()) return PortsEvent::kNone;
+    const PortList inputs = ListPorts(*input_);
+    const PortList outputs = ListPorts(*output_);
+    const auto listed = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const bool openPortGone = (!openInput_.empty() && !listed(inputs.systemNames, openInput_)) ||
+                              (!openOutput_.empty() && !listed(outputs.systemNames, openOutput_));
+    std::vector<std::string> unitPorts = UnitPortsOf(inputs, outputs);
+    const bool unitPortAppeared =
+        std::any_of(unitPorts.begin(), unitPorts.end(),
+                    [&](const std::string& name) { return !listed(unitPorts_, name); });
+    unitPorts_ = std::move(unitPorts);
+    if (connected == 1 && openPortGone) return PortsEvent::kUnitRemoved;
+    if (connected == 0 && unitPortAppeared) return PortsEvent::kUnitArrived;
+    return PortsEvent::kNone;
 }
 
 // ---- Input, on the input object's thread
@@ -183,12 +232,20 @@ void MidiConnection::OnMidiInput(const std::vector<uint8_t>& message) {
 
 bool MidiConnection::Send(const std::vector<uint8_t>& message) {
     MidiFailure failure;
+    bool lossToShow = false; // the first failure of this loss
     {
         const std::lock_guard<std::mutex> lock(outputMutex_);
         if (connected != 1 || !output_) return false;
         failure = output_->Send(message);
+        if (failure.kind == MidiFailure::kDriver) {
+            lossToShow = !lossShown_;
+            lossShown_ = true;
+        }
     }
     if (!failure.Failed()) return true;
-    ShowTimed(failure.kind == MidiFailure::kDriver ? "Error: USB connection lost" : failure.message.c_str());
+    if (failure.kind != MidiFailure::kDriver)
+        ShowTimed(failure.message.c_str());
+    else if (lossToShow)
+        ShowTimed("Error: USB connection lost");
     return false;
 }

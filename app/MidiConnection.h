@@ -5,13 +5,15 @@
 // the outcome in the status text. Made by the entry point, deleted at shutdown.
 //
 // The input object's thread only copies each message of more than 3 bytes into the input queue;
-// the GUI thread takes them from there. Sending is the link's output (LinkPort).
+// the GUI thread takes them from there. The system's notices of ports that come and go reach
+// the GUI thread the same way, through the notice box. Sending is the link's output (LinkPort).
 //
 // What arrives on the open input port is taken as the unit's: the MIDI library does not tell
 // who sent a message; the ALSA sequencer and a JACK server are open only to the users the
 // system lets use its sound devices. The link checks every frame before it changes anything.
 
 #include "app/MidiInputQueue.h"
+#include "app/MidiNoticeBox.h"
 #include "app/MidiSystem.h"
 #include "link/LinkPort.h"
 
@@ -40,9 +42,9 @@ class MidiConnection : public LinkPort {
     // link's handshake carries the offset between the two.
     std::function<void(int chosenInput, int firstUnitInput)> inputPortChosen;
 
-    // Makes both port objects afresh, lists the ports, chooses and opens one of each, fills the
-    // port choosers and shows the outcome. True when both ports are open, or when the unit's ports
-    // were not found but the saved ports opened.
+    // Makes both port objects afresh and watches the system they were made on, lists the ports,
+    // chooses and opens one of each, fills the port choosers and shows the outcome. True when
+    // both ports are open, or when the unit's ports were not found but the saved ports opened.
     bool SetUpMidiPorts();
     // Opens port index of the list (-1 none); true when a port was opened.
     bool OpenMidiInPort(int index);
@@ -51,14 +53,30 @@ class MidiConnection : public LinkPort {
     // or the last of fewer), opens it and saves its name.
     bool SelectAndOpenMidiInPort();
     bool SelectAndOpenMidiOutPort();
-    // Stops the input and closes both ports, at shutdown.
+    // Ends the watch, stops the input and closes both ports: at shutdown, and first in a set-up.
     void ClosePorts();
 
+    // What the system's notices since the last look come to.
+    enum class PortsEvent {
+        kNone,
+        kUnitArrived, // while not connected, a port with the unit's name appeared
+        kUnitRemoved, // while connected, an open port went
+        kSystemGone,  // the system ended: the objects are of no use any more
+    };
+    // GUI thread: takes the notices and, after a change of ports, lists the ports again.
+    PortsEvent TakeNotices();
+    // Whether the last set-up could make both objects: a MIDI system answered.
+    bool HasSystem() const { return input_ && output_; }
+    // Whether a MIDI system answers now.
+    bool SystemAnswers() { return system_.SystemAnswers(); }
+
     // One message to the unit, when connected and an output object exists. A failing driver or a
-    // port that went away shows "Error: USB connection lost", any other error its own text.
+    // port that went away shows "Error: USB connection lost" once, until an output port is opened
+    // again; any other error shows its own text.
     bool Send(const std::vector<uint8_t>& message) override;
 
     MidiInputQueue& InputQueue() { return queue_; }
+    MidiNoticeBox& Notices() { return notices_; }
     const std::vector<std::string>& InputPortList() const { return inputs_.entries; }
     const std::vector<std::string>& OutputPortList() const { return outputs_.entries; }
     // Whether an opening failed since the last call; the call clears it.
@@ -83,16 +101,22 @@ class MidiConnection : public LinkPort {
 
     void OnMidiInput(const std::vector<uint8_t>& message);
     static PortList ListPorts(MidiPortObject& object);
+    static std::vector<std::string> UnitPortsOf(const PortList& inputs, const PortList& outputs);
     bool OpenPort(MidiPortObject* object, const PortList& list, int index, const char* ownPortName,
-                  char (&name)[kNameSize]);
+                  char (&name)[kNameSize], std::string& openName);
 
     MidiSystem& system_;
     AppSettings& settings_;
     MidiInputQueue queue_;                     // the input thread's messages for the GUI thread
+    MidiNoticeBox notices_;                    // the system's notices for the GUI thread
     std::mutex outputMutex_;                   // one send at a time, never during a set-up
     std::unique_ptr<MidiOutputObject> output_; // none when its creation failed
     std::unique_ptr<MidiInputObject> input_;   // none when its creation failed; goes first
     PortList inputs_;                          // the input ports of the last set-up
     PortList outputs_;                         // the output ports of the last set-up
+    std::string openInput_;                    // the system's name of the open input port, "" none
+    std::string openOutput_;                   // the same for the output port
+    std::vector<std::string> unitPorts_;       // the unit's ports at the last look, system names
     bool portError_ = false;                   // an opening failed
+    bool lossShown_ = false;                   // "Error: USB connection lost" was shown for this loss
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The system's MIDI ports as the program uses them: an input object and an output object, each
-// listing the ports of its direction and opening one of them at a time. A call that fails answers
-// a MidiFailure; nothing is thrown. The MIDI library backs them in the program (MidiSystemRt);
-// tests give their own.
+// listing the ports of its direction and opening one of them at a time, and the system's notices
+// of ports that come and go. A call that fails answers a MidiFailure; nothing is thrown. The MIDI
+// library backs them in the program (MidiSystemRt); tests give their own.
 
 #include <cstdint>
 #include <functional>
@@ -49,9 +49,24 @@ class MidiOutputObject : public MidiPortObject {
     virtual MidiFailure Send(const std::vector<uint8_t>& message) = 0;
 };
 
+// What a MIDI system tells of itself.
+enum class MidiNotice : uint8_t {
+    kPortsChanged, // a port started, ended or was renamed
+    kSystemGone,   // the system ended under the program (a JACK server that shut down)
+};
+
 class MidiSystem {
   public:
     virtual ~MidiSystem() = default;
+
+    // Whether a system answers now; asked quietly, nothing is made.
+    virtual bool SystemAnswers() = 0;
+    // Tells notify, on a thread of the system's or of its own, of the ports of the system the
+    // last objects were made on, until StopNotices; false when that system cannot be watched. A
+    // new watch replaces the one before.
+    virtual bool WatchNotices(std::function<void(MidiNotice notice)> notify) = 0;
+    // Ends the watch; notify is not called any more once this returns.
+    virtual void StopNotices() = 0;
 
     // A new object under the client name; nullptr with the failure filled in when the system
     // has none to give.

@@ -7,11 +7,17 @@
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
 namespace {
+
+// A look for a system that finds no JACK server's socket asks the server in full only every
+// this many times, should the socket lie elsewhere.
+constexpr unsigned kLooksPerFullJackQuestion = 10;
 
 RtMidi::Api RtApiOf(MidiSystemRt::Api api) {
     return api == MidiSystemRt::Api::kAlsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
@@ -21,6 +27,18 @@ bool IsCompiled(RtMidi::Api api) {
     std::vector<RtMidi::Api> compiled;
     RtMidi::getCompiledApi(compiled);
     return std::find(compiled.begin(), compiled.end(), api) != compiled.end();
+}
+
+// Whether the socket is there that a JACK server (JACK 2, as Debian has it) listens on:
+// /dev/shm/jack_<name>_<uid>_0, or jack_<name>_0 for a server open to every user, the name that
+// of JACK_DEFAULT_SERVER ("default" without it) with every "/" or backslash as "_".
+bool JackServerSocketIsThere() {
+    const char* named = std::getenv("JACK_DEFAULT_SERVER");
+    std::string name = named && *named ? named : "default";
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '/' || c == '\\'; }, '_');
+    const std::string user = std::getenv("JACK_PROMISCUOUS_SERVER") ? "" : std::to_string(::geteuid()) + "_";
+    return ::access(("/dev/shm/jack_" + name + "_" + user + "0").c_str(), F_OK) == 0;
 }
 
 MidiFailure FailureOf(RtMidiError::Type type, const std::string& message) {
@@ -193,6 +211,7 @@ std::unique_ptr<Made> MidiSystemRt::Create(MidiFailure& failure, const Make& mak
             std::unique_ptr<Made> made = make(RtApiOf(api));
             failure = {};
             saidNoSystem_ = false;
+            madeOn_ = api;
             return made;
         } catch (const RtMidiError& error) {
             failure = FailureOf(error.getType(), error.getMessage());
@@ -217,4 +236,32 @@ std::unique_ptr<MidiOutputObject> MidiSystemRt::CreateOutput(const std::string& 
     return Create<MidiOutputObject>(failure, [&](RtMidi::Api api) {
         return std::make_unique<RtOutput>(std::make_unique<RtMidiOut>(api, clientName));
     });
+}
+
+// Asking a JACK server in full starts and ends threads of the JACK library, and waits a little,
+// each time; while there is no server's socket to be seen, that is spared at most looks.
+bool MidiSystemRt::SystemAnswers() {
+    const bool askJack =
+        JackServerSocketIsThere() || ++looksWithoutJackSocket_ % kLooksPerFullJackQuestion == 0;
+    return std::any_of(apis_.begin(), apis_.end(), [askJack](Api api) {
+        return IsCompiled(RtApiOf(api)) && (api != Api::kJack || askJack) && Answers(api);
+    });
+}
+
+bool MidiSystemRt::WatchNotices(std::function<void(MidiNotice)> notify) {
+    StopNotices();
+    if (madeOn_ == Api::kAlsa) {
+        alsaWatch_ = std::make_unique<AlsaPortWatch>();
+        if (alsaWatch_->Start(std::move(notify))) return true;
+    } else if (madeOn_ == Api::kJack) {
+        jackWatch_ = std::make_unique<JackPortWatch>();
+        if (jackWatch_->Start(std::move(notify))) return true;
+    }
+    StopNotices();
+    return false;
+}
+
+void MidiSystemRt::StopNotices() {
+    alsaWatch_.reset();
+    jackWatch_.reset();
 }

@@ -8,6 +8,7 @@
 #include "app/MidiPorts.h"
 #include "app/MidiSystemRt.h"
 #include "app/ProgramRandom.h"
+#include "app/UnitWatch.h"
 #include "editor/EditorWindow.h"
 #include "framework/IGraphicsWin.h"
 #include "link/GuiThread.h"
@@ -79,6 +80,16 @@ int RunKorvel(ShellHost& host) {
     plug->midiConnection = connection.get();
     plug->waitMs = host.waitMs;
     plug->setUpMidiPorts = [&plug, &connection] { return SetUpMidiPorts(*plug, *connection); };
+    // The MIDI system's notices of its ports reach the connect handler on the GUI thread as the
+    // unit's messages reach the link: at once where the loop can be woken, and at every tick.
+    UnitWatch unitWatch(*plug, *connection, clock);
+    auto takeMidiNotices = std::make_shared<std::function<void()>>([&unitWatch] { unitWatch.TakeNotices(); });
+    if (host.postToGuiLoop)
+        connection->Notices().wake = [&host, weak = std::weak_ptr(takeMidiNotices)] {
+            host.postToGuiLoop([weak] {
+                if (const auto take = weak.lock()) (*take)();
+            });
+        };
 
     std::unique_ptr<PlatformWindow> window;
     IGraphicsWin* editorWindow = nullptr;
@@ -105,10 +116,12 @@ int RunKorvel(ShellHost& host) {
         stopGuardWatch = host.watchReadable(guard.ListenDescriptor(), [&guard] { guard.HandleRequests(); });
     bool windowOpen = false;
     if (editorWindow) {
-        editorWindow->usbVendorId = kUnitUsbVendorId;
-        editorWindow->usbProductId = kUnitUsbProductId;
-        editorWindow->onGuiTimer = [&plug, &guard, &drainMidiInput, watched = bool(stopGuardWatch)] {
+        editorWindow->usbVendorId = Settings().GetUsbVendorId();
+        editorWindow->usbProductId = Settings().GetUsbProductId();
+        editorWindow->onGuiTimer = [&plug, &guard, &drainMidiInput, &unitWatch,
+                                    watched = bool(stopGuardWatch)] {
             (*drainMidiInput)();
+            unitWatch.OnTimerTick();
             plug->OnGuiTimer();
             if (!watched) guard.HandleRequests();
         };
@@ -142,6 +155,7 @@ int RunKorvel(ShellHost& host) {
     InstallFileDialogs(nullptr);
     CloseMidiPorts(*connection);
     drainMidiInput.reset();
+    takeMidiNotices.reset();
     link.SetPort(nullptr);
     plug->CloseEditor();
     connection.reset();

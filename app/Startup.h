@@ -13,10 +13,6 @@ class MidiSystem;
 class PlatformWindow;
 class WindowBackend;
 
-// The unit's USB identifiers, four hexadecimal digits each.
-inline constexpr const char* kUnitUsbVendorId = "1209";
-inline constexpr const char* kUnitUsbProductId = "4b48";
-
 // What the program runs on.
 struct ShellHost {
     // Makes the backend of the editor's window; unset, or none made (no display): there is no

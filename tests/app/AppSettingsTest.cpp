@@ -25,6 +25,8 @@ constexpr const char* kStartFile = "[SETTINGS]\n"
                                    "[CTRL_APP]\n"
                                    "midi_in=\n"
                                    "midi_out=\n"
+                                   "usb_vendor_id=1209\n"
+                                   "usb_product_id=4b48\n"
                                    "[PATH]\n"
                                    "last_path=\n";
 
@@ -92,7 +94,7 @@ TEST_F(SettingsFolder, RoundTripKeepsEveryWrittenValue) {
     EXPECT_EQ(ReadIni(),
               "[SETTINGS]\nskin_index=3\ngui_scale_index=4\ngui_scale_percent=149\noctave_numbering=2\n"
               "fixed_key_always_play=1\n[CTRL_APP]\nmidi_in=Korvel HX MIDI 4\nmidi_out=Korvel HX MIDI 2\n"
-              "[PATH]\nlast_path=/home/user/banks/My bank=1.fxb\n");
+              "usb_vendor_id=1209\nusb_product_id=4b48\n[PATH]\nlast_path=/home/user/banks/My bank=1.fxb\n");
 
     AppSettings again;
     again.SetStartValues();
@@ -105,6 +107,37 @@ TEST_F(SettingsFolder, RoundTripKeepsEveryWrittenValue) {
     EXPECT_EQ(again.GetMidiIn(), "Korvel HX MIDI 4");
     EXPECT_EQ(again.GetMidiOut(), "Korvel HX MIDI 2");
     EXPECT_EQ(again.GetLastPath(), "/home/user/banks/My bank=1.fxb");
+}
+
+TEST_F(SettingsFolder, TheUnitsUsbIdsAreReadAndWrittenBack) {
+    const struct {
+        const char* name;
+        std::string file;
+        const char* vendor;
+        const char* product;
+    } cases[] = {
+        {"none given: the placeholders", "skin_index=1\n", "1209", "4b48"},
+        {"other ids", "[CTRL_APP]\nusb_vendor_id=16c0\nusb_product_id=05DC\n", "16c0", "05DC"},
+        {"zeros in front, blanks around =", "usb_vendor_id = 1a\nusb_product_id=\t7\n", "001a", "0007"},
+        {"not four hexadecimal digits", "usb_vendor_id=12345\nusb_product_id=0x12\n", "1209", "4b48"},
+        {"a good id after a bad one", "usb_vendor_id=zz\nusb_vendor_id=abcd\n", "abcd", "4b48"},
+    };
+    for (const auto& c : cases) {
+        ReadFile(c.file);
+        EXPECT_EQ(settings_.GetUsbVendorId(), c.vendor) << c.name;
+        EXPECT_EQ(settings_.GetUsbProductId(), c.product) << c.name;
+    }
+
+    // Any write keeps the ids the file gave.
+    ReadFile("usb_vendor_id=16c0\nusb_product_id=05dc\nskin_index=1\n");
+    gui_.skinIndex = 2;
+    ASSERT_TRUE(settings_.WriteSettingsIni());
+    const std::string written = ReadIni();
+    EXPECT_NE(
+        written.find("[CTRL_APP]\nmidi_in=\nmidi_out=\nusb_vendor_id=16c0\nusb_product_id=05dc\n[PATH]"),
+        std::string::npos)
+        << written;
+    EXPECT_NE(written.find("skin_index=2\n"), std::string::npos);
 }
 
 TEST_F(SettingsFolder, DummyOutputSwitchesAreReadButNeverWritten) {

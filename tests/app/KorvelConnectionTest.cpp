@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/MidiConnection.h"
 #include "app/MidiPorts.h"
+#include "app/UnitWatch.h"
 #include "controls/GuiMetrics.h"
 #include "framework/IGraphicsWin.h"
 #include "platform/PlatformWindow.h"
@@ -110,6 +111,86 @@ TEST_F(KorvelShellTest, TheConnectionHandlerActsOnlyOnAChange) {
         EXPECT_EQ(plug->Status().timeoutMs, 2000);
         EXPECT_EQ(link.State().status, kLinkOff);
     }
+}
+
+TEST_F(KorvelShellTest, TheUnitIsFoundAgainAsItsPortsAndItsSystemComeAndGo) {
+    OpenEditor();
+    plug->setUpMidiPorts = [this] { return SetUpMidiPorts(*plug, connection); };
+    connection.connected = plug->setUpMidiPorts() ? 1 : 0; // the start: no unit
+    UnitWatch watch(*plug, connection, clock);
+    MidiFakeSystem::Ports& ports = noPorts.ports;
+    const auto portsNow = [&](int inputs, int outputs) {
+        ports.inputs = UnitPortNames(inputs);
+        ports.outputs = UnitPortNames(outputs);
+        ports.notify(MidiNotice::kPortsChanged);
+        watch.TakeNotices();
+    };
+    const auto tickFor = [&](int ms, const std::function<bool()>& until) {
+        for (int elapsed = 0; elapsed < ms && !until(); elapsed += 16) {
+            clock.Advance(16);
+            watch.OnTimerTick();
+        }
+    };
+
+    // The unit's ports appear: an arrival, and the port choosers offer them.
+    portsNow(4, 2);
+    EXPECT_EQ(connection.connected, 1);
+    EXPECT_STREQ(plug->Status().text, "Korvel HX connected");
+    EXPECT_EQ(waits, std::vector<int>{200});
+    EXPECT_EQ(link.State().status, kLinkOff);
+    EXPECT_EQ(view->ports[int(PortBox::MidiIn)],
+              (std::vector<std::string>{"none", "Korvel HX:Korvel HX MIDI 1", "Korvel HX:Korvel HX MIDI 2",
+                                        "Korvel HX:Korvel HX MIDI 3", "Korvel HX:Korvel HX MIDI 4"}));
+    EXPECT_EQ(view->portEntry[int(PortBox::MidiIn)], 4);
+    EXPECT_EQ(view->portEntry[int(PortBox::MidiOut)], 2);
+
+    // They go: a removal.
+    plug->SetSyncIndicator(true);
+    portsNow(0, 0);
+    EXPECT_EQ(connection.connected, 0);
+    EXPECT_STREQ(plug->Status().text, "Korvel HX disconnected");
+    EXPECT_FALSE(plug->GetSyncIndicator());
+    EXPECT_EQ(view->ports[int(PortBox::MidiIn)], std::vector<std::string>{"none"});
+
+    // Back again; then the system ends under the program: a removal too.
+    portsNow(4, 2);
+    EXPECT_EQ(connection.connected, 1);
+    ports.createFailure = "no MIDI system";
+    ports.notify(MidiNotice::kSystemGone);
+    watch.TakeNotices();
+    EXPECT_EQ(connection.connected, 0);
+    EXPECT_STREQ(plug->Status().text, "Korvel HX disconnected");
+    EXPECT_FALSE(connection.HasSystem());
+
+    // While no system answers, one is looked for about once a second.
+    ports.looks = 0;
+    tickFor(5000, [] { return false; });
+    EXPECT_EQ(ports.looks, 4);
+    // The one that answers is an arrival, within a second.
+    ports.createFailure.clear();
+    waits.clear();
+    const uint32_t back = clock.NowStamp();
+    tickFor(2000, [&] { return connection.connected == 1; });
+    EXPECT_EQ(connection.connected, 1);
+    EXPECT_LE(StampDelta(back, clock.NowStamp()), UnitWatch::kLookForSystemMs);
+    EXPECT_STREQ(plug->Status().text, "Korvel HX connected");
+    EXPECT_EQ(waits, std::vector<int>{200});
+    EXPECT_TRUE(ports.notify) << "the system is watched again";
+    // With a system that answers, nothing is looked for.
+    ports.looks = 0;
+    tickFor(3000, [] { return false; });
+    EXPECT_EQ(ports.looks, 0);
+
+    // A system that ends while the unit is away: its objects are made afresh, and no removal is
+    // told.
+    portsNow(0, 0);
+    plug->ShowStatusMessage("");
+    waits.clear();
+    ports.notify(MidiNotice::kSystemGone);
+    watch.TakeNotices();
+    EXPECT_TRUE(waits.empty());
+    EXPECT_STREQ(plug->Status().text, "Korvel HX is not connected (ports not found)");
+    EXPECT_TRUE(ports.notify);
 }
 
 TEST_F(KorvelShellTest, ThePortSetUpWithoutPortsReportsTheUnitMissing) {

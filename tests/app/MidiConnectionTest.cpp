@@ -21,15 +21,6 @@ using Names = std::vector<std::string>;
 
 const char* const kNotFound = "Korvel HX is not connected (ports not found)";
 
-// Port names the way the ALSA sequencer gives them.
-Names UnitPorts(int count, const std::string& client = "Korvel HX", int clientNumber = 20) {
-    Names names;
-    for (int i = 0; i < count; ++i)
-        names.push_back(client + ":" + client + " MIDI " + std::to_string(i + 1) + " " +
-                        std::to_string(clientNumber) + ":" + std::to_string(i));
-    return names;
-}
-
 Names Concat(Names a, const Names& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -99,12 +90,12 @@ TEST_F(MidiConnectionTest, TheSavedNamesWinOtherwiseTheUnitsFourthInputAndSecond
         std::string savedIn, savedOut;
         int chosenIn, chosenOut, firstIn, firstOut;
     } cases[] = {
-        {"five each", UnitPorts(5), UnitPorts(5), "", "", 3, 1, 0, 0},
-        {"two each", UnitPorts(2), UnitPorts(2), "", "", 1, 1, 0, 0},
-        {"one each", UnitPorts(1), UnitPorts(1), "", "", 0, 0, 0, 0},
-        {"after another device", Concat(other, UnitPorts(5)), Concat(other, UnitPorts(3)), "", "", 4, 2, 1,
-         1},
-        {"saved names", Concat(other, UnitPorts(5)), Concat(other, UnitPorts(3)),
+        {"five each", UnitPortNames(5), UnitPortNames(5), "", "", 3, 1, 0, 0},
+        {"two each", UnitPortNames(2), UnitPortNames(2), "", "", 1, 1, 0, 0},
+        {"one each", UnitPortNames(1), UnitPortNames(1), "", "", 0, 0, 0, 0},
+        {"after another device", Concat(other, UnitPortNames(5)), Concat(other, UnitPortNames(3)), "", "", 4,
+         2, 1, 1},
+        {"saved names", Concat(other, UnitPortNames(5)), Concat(other, UnitPortNames(3)),
          "Midi Through:Midi Through Port-0", "Korvel HX:Korvel HX MIDI 3", 0, 3, 1, 1},
     };
     for (const auto& c : cases) {
@@ -128,8 +119,8 @@ TEST_F(MidiConnectionTest, TheSavedNamesWinOtherwiseTheUnitsFourthInputAndSecond
 }
 
 TEST_F(MidiConnectionTest, TheProgramsOwnPortsAreNeverTheUnits) {
-    system.ports.inputs = Concat({"Korvel HX MIDI Output:RtMidi Output 129:0"}, UnitPorts(1));
-    system.ports.outputs = Concat({"Korvel HX MIDI Input:RtMidi Input 128:0"}, UnitPorts(1));
+    system.ports.inputs = Concat({"Korvel HX MIDI Output:RtMidi Output 129:0"}, UnitPortNames(1));
+    system.ports.outputs = Concat({"Korvel HX MIDI Input:RtMidi Input 128:0"}, UnitPortNames(1));
     std::vector<std::pair<int, int>> told;
     connection.inputPortChosen = [&](int chosen, int firstUnit) { told.emplace_back(chosen, firstUnit); };
     EXPECT_TRUE(connection.SetUpMidiPorts());
@@ -151,10 +142,10 @@ TEST_F(MidiConnectionTest, OutcomesOfTheSetUp) {
     } cases[] = {
         {"no unit", {"Midi Through:Midi Through Port-0 14:0"}, {}, -1, -1, false, kNotFound, false},
         {"nothing at all", {}, {}, -1, -1, false, kNotFound, false},
-        {"input busy", UnitPorts(4), UnitPorts(2), 3, -1, false, "Error: MIDI In port seems to be occupied",
-         true},
-        {"output busy", UnitPorts(4), UnitPorts(2), -1, 1, false, "Error: MIDI Out port seems to be occupied",
-         true},
+        {"input busy", UnitPortNames(4), UnitPortNames(2), 3, -1, false,
+         "Error: MIDI In port seems to be occupied", true},
+        {"output busy", UnitPortNames(4), UnitPortNames(2), -1, 1, false,
+         "Error: MIDI Out port seems to be occupied", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,12 +176,79 @@ TEST_F(MidiConnectionTest, AFailedCreationShowsTheLibrarysTextUntilReplaced) {
     EXPECT_FALSE(connection.OpenMidiInPort(0)); // no object to open a port with
 }
 
+// ---- Notices
+
+TEST_F(MidiConnectionTest, TheSystemsNoticesComeToArrivalsAndRemovals) {
+    using Event = MidiConnection::PortsEvent;
+    const Names other = {"Midi Through:Midi Through Port-0 14:0"};
+    system.ports.inputs = other;
+    EXPECT_FALSE(connection.SetUpMidiPorts()); // no unit yet
+    ASSERT_TRUE(system.ports.notify) << "the set-up watches the system";
+    int wakes = 0;
+    connection.Notices().wake = [&] { ++wakes; };
+
+    // Each step: the ports the system has now, the connected flag, whether the system tells of
+    // it, and what the GUI thread's look makes of it. From the fifth step on the set-up has
+    // opened the unit's fourth input and second output.
+    const Names fourInputs = UnitPortNames(4);
+    const Names withoutFirstInput(fourInputs.begin() + 1, fourInputs.end());
+    const struct {
+        const char* name;
+        Names inputs, outputs;
+        uint8_t connected;
+        bool told;
+        Event event;
+    } steps[] = {
+        {"another device's port", Concat(other, {"Synth:Synth 1 24:0"}), {}, 0, true, Event::kNone},
+        {"the program's own port", other, {"Korvel HX MIDI Input:RtMidi Input 128:0"}, 0, true, Event::kNone},
+        {"the unit's ports, untold", UnitPortNames(4), UnitPortNames(2), 0, false, Event::kNone},
+        {"the unit's ports", UnitPortNames(4), UnitPortNames(2), 0, true, Event::kUnitArrived},
+        {"the same ports again", UnitPortNames(4), UnitPortNames(2), 1, true, Event::kNone},
+        {"a port of the unit that is not open goes", withoutFirstInput, UnitPortNames(2), 1, true,
+         Event::kNone},
+        {"a new port of the unit while connected", UnitPortNames(5), UnitPortNames(2), 1, true, Event::kNone},
+        {"the open output goes", UnitPortNames(5), UnitPortNames(1), 1, true, Event::kUnitRemoved},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.connected == 1 && connection.connected == 0) {
+            ASSERT_TRUE(connection.SetUpMidiPorts());
+        }
+        system.ports.inputs = step.inputs;
+        system.ports.outputs = step.outputs;
+        connection.connected = step.connected;
+        wakes = 0;
+        if (step.told) {
+            std::thread systemThread([&] {
+                system.ports.notify(MidiNotice::kPortsChanged);
+                system.ports.notify(MidiNotice::kPortsChanged); // counts once
+            });
+            systemThread.join();
+        }
+        EXPECT_EQ(wakes, step.told ? 1 : 0);
+        EXPECT_EQ(connection.TakeNotices(), step.event);
+        EXPECT_EQ(connection.TakeNotices(), Event::kNone); // taken
+    }
+
+    // A system that ends: the watch ends with it.
+    system.ports.notify(MidiNotice::kSystemGone);
+    EXPECT_EQ(connection.TakeNotices(), Event::kSystemGone);
+    EXPECT_FALSE(system.ports.notify);
+    // A set-up that finds no system does not watch one.
+    ASSERT_TRUE(connection.SetUpMidiPorts());
+    ASSERT_TRUE(system.ports.notify);
+    system.ports.createFailure = "no MIDI system";
+    EXPECT_FALSE(connection.SetUpMidiPorts());
+    EXPECT_FALSE(system.ports.notify);
+    EXPECT_FALSE(connection.HasSystem());
+}
+
 // ---- Input
 
 TEST_F(MidiConnectionTest, TheInputThreadOnlyQueuesFramesForTheGuiThread) {
     LinkModelBench bench;
-    system.ports.inputs = UnitPorts(4);
-    system.ports.outputs = UnitPorts(2);
+    system.ports.inputs = UnitPortNames(4);
+    system.ports.outputs = UnitPortNames(2);
     ASSERT_TRUE(connection.SetUpMidiPorts());
     int wakes = 0;
     connection.InputQueue().wake = [&] { ++wakes; };
@@ -223,8 +281,8 @@ TEST_F(MidiConnectionTest, TheInputThreadOnlyQueuesFramesForTheGuiThread) {
 // ---- Sending
 
 TEST_F(MidiConnectionTest, SendingNeedsTheConnectedFlagAndShowsDriverFailures) {
-    system.ports.inputs = UnitPorts(4);
-    system.ports.outputs = UnitPorts(2);
+    system.ports.inputs = UnitPortNames(4);
+    system.ports.outputs = UnitPortNames(2);
     ASSERT_TRUE(connection.SetUpMidiPorts());
     const Bytes message = {0xF0, 0x7D, 0x5A, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0xF7};
 
@@ -251,6 +309,29 @@ TEST_F(MidiConnectionTest, SendingNeedsTheConnectedFlagAndShowsDriverFailures) {
         EXPECT_EQ(status.Entries()[0].text, c.text);
         EXPECT_EQ(status.Entries()[0].timeoutMs, 2000);
     }
+}
+
+TEST_F(MidiConnectionTest, ALostConnectionIsShownOnceUntilAnOutputPortIsOpenedAgain) {
+    system.ports.inputs = UnitPortNames(4);
+    system.ports.outputs = UnitPortNames(2);
+    ASSERT_TRUE(connection.SetUpMidiPorts());
+    connection.connected = 1;
+    const Bytes message = {0xF0, 0x7D, 0x5A, 0x7C, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7};
+    const char* const lost = "Error: USB connection lost";
+    system.ports.sendFailure = {MidiFailure::kDriver, "the MIDI output port is gone"};
+    for (int keepAlive = 0; keepAlive < 25; ++keepAlive) EXPECT_FALSE(connection.Send(message));
+    EXPECT_EQ(status.Count(lost), 1);
+
+    ASSERT_TRUE(connection.OpenMidiOutPort(1)); // the unit is back
+    for (int keepAlive = 0; keepAlive < 5; ++keepAlive) EXPECT_FALSE(connection.Send(message));
+    EXPECT_EQ(status.Count(lost), 2);
+
+    // Other errors tell their own text each time.
+    system.ports.sendFailure = {MidiFailure::kOther, "MidiOutAlsa::sendMessage: event parsing error!"};
+    EXPECT_FALSE(connection.Send(message));
+    EXPECT_FALSE(connection.Send(message));
+    EXPECT_EQ(status.Count("MidiOutAlsa::sendMessage: event parsing error!"), 2);
+    EXPECT_EQ(status.Count(lost), 2);
 }
 
 } // namespace

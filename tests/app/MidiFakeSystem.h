@@ -1,6 +1,8 @@
 #pragma once
 // A MIDI system for tests: the port lists are the test's, openings and sends fail on request,
-// sent messages are kept, and the test plays the input thread through the installed receiver.
+// sent messages are kept, and the test plays the input thread through the installed receiver and
+// the system's thread through the installed notice receiver. While making objects fails no
+// system answers.
 
 #include "app/MidiSystem.h"
 
@@ -9,6 +11,14 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The names of the unit's first count ports, the way the ALSA sequencer gives them.
+inline std::vector<std::string> UnitPortNames(int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back("Korvel HX:Korvel HX MIDI " + std::to_string(i + 1) + " 20:" + std::to_string(i));
+    return names;
+}
 
 class MidiFakeSystem : public MidiSystem {
   public:
@@ -23,6 +33,8 @@ class MidiFakeSystem : public MidiSystem {
         int openOutput = -1;                    // the open output port, -1 none
         std::vector<std::vector<uint8_t>> sent; // messages sent, in order
         std::function<void(const std::vector<uint8_t>&)> receive; // the input's receiver
+        std::function<void(MidiNotice)> notify;                   // the notices' receiver, while watched
+        int looks = 0;                                            // times asked whether a system answers
     };
     Ports ports;
 
@@ -36,6 +48,16 @@ class MidiFakeSystem : public MidiSystem {
         failure = Creation();
         return failure.Failed() ? nullptr : std::make_unique<Output>(ports);
     }
+
+    bool SystemAnswers() override {
+        ++ports.looks;
+        return ports.createFailure.empty();
+    }
+    bool WatchNotices(std::function<void(MidiNotice)> notify) override {
+        ports.notify = ports.createFailure.empty() ? std::move(notify) : nullptr;
+        return bool(ports.notify);
+    }
+    void StopNotices() override { ports.notify = nullptr; }
 
   private:
     MidiFailure Creation() const {

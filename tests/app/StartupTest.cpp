@@ -174,6 +174,23 @@ TEST_F(StartupTest, TheProgramRunsOnTheHeadlessWindowAndShutsDownInOrder) {
     EXPECT_TRUE(next.Acquire()); // released at the end
 }
 
+TEST_F(StartupTest, TheUnitsUsbIdsComeFromTheSettingsFileAndStayInIt) {
+    std::ofstream(root_ / "config" / "Korvel" / "Korvel.ini", std::ios::binary)
+        << "[CTRL_APP]\nusb_vendor_id=16c0\nusb_product_id=05dc\n";
+    LoadSettingsAtStartup((root_ / "config").string());
+    host.runLoop = [this](PlatformWindow&) {
+        backend->InjectDeviceNotice({true, "1209", "4b48"}); // the placeholders' device
+        EXPECT_TRUE(waits.empty());
+        backend->InjectDeviceNotice({true, "16C0", "05DC"});
+        EXPECT_EQ(waits, std::vector<int>{200});
+        backend->UserResize(1928, 1342); // the scale is saved with the whole file
+        backend->RequestClose();
+    };
+    EXPECT_EQ(RunKorvel(host), 0);
+    EXPECT_NE(IniText().find("gui_scale_index=4\n"), std::string::npos);
+    EXPECT_NE(IniText().find("usb_vendor_id=16c0\nusb_product_id=05dc\n"), std::string::npos) << IniText();
+}
+
 TEST_F(StartupTest, TheWindowShowsTheEditorOverTheSkinBackgroundAtEverySize) {
     const SkinTable skin;
     const uint32_t background = skin.GetColour(kGuiBackColor).Pixel();
