@@ -1,0 +1,576 @@
+// What the window shows after each operation of the user or the unit is what the model holds:
+// the editor on the headless screen at 100 % with the real fonts and menus; each operation made
+// the way the user or the unit makes it (a control's callback, a press, a menu answered from the
+// script, a frame from the simulated unit, a file load), then the one timer tick that repaints
+// only what the operation marked, compared pixel for pixel with the model painted afresh
+// (RepaintMatchesFresh). Every row starts from a fresh editor.
+//
+// Sections: the fixture; the rows (programs, step-lane menus, edit commands, frames from the
+// unit, files and transfers, instances, modes, scale and skin); the test.
+
+#include "tests/editor/EditorScreenFixture.h"
+
+#include "app/AppSettings.h"
+#include "app/FileDialogsPlatform.h"
+#include "controls/IKorvButton.h"
+#include "controls/IKorvDragBoxBt.h"
+#include "controls/IKorvDragBoxLine.h"
+#include "controls/IKorvLEDButtonBar.h"
+#include "controls/IKorvLabel.h"
+#include "controls/IKorvMainMenuButton.h"
+#include "controls/IKorvMatrixEditor.h"
+#include "controls/IKorvSyncMenuReceiveBtn.h"
+#include "controls/IKorvSyncMenuSendBtn.h"
+#include "editor/EditorCallbacks.h"
+#include "formats/FileDialogs.h"
+#include "link/LinkCommand.h"
+#include "model/EditClipboard.h"
+#include "model/GlobalState.h"
+#include "model/ParamAccess.h"
+#include "model/ParamNames.h"
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScreenRefreshTest;
+using Step = std::function<void(ScreenRefreshTest&)>;
+
+// One operation of the table: what is made ready first (painted afresh before the operation),
+// the operation, and whether it changes what the window shows (a row that changes nothing would
+// look at nothing).
+struct Operation {
+    std::string name;
+    Step prepare;
+    Step perform;
+    bool changesWindow = true;
+};
+
+// ---- The fixture
+
+class ScreenRefreshTest : public EditorScreenTest, public ::testing::WithParamInterface<Operation> {
+  public:
+    using EditorTest::C;
+    using EditorTest::Inst;
+    using EditorTest::LinkOn;
+    using EditorTest::Pump;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "korvel-screen-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        Settings().SetStartValues();
+        Settings().ReadSettingsIni(root.string());
+        EditorScreenTest::SetUp();
+        plug->ConnectMenus(window->menus);
+        plug->ConnectMainMenus(window->menus);
+        plug->drawRandom = [this] { return draws = draws * 1103515245u + 12345u; };
+        win->onWindowResize = [this](int width, int height) { plug->OnEditorResize(width, height); };
+        dialogs.emplace(*plug);
+        InstallFileDialogs(&*dialogs);
+        FillPrograms();
+    }
+    void TearDown() override {
+        InstallFileDialogs(nullptr);
+        EditorScreenTest::TearDown();
+        Settings() = AppSettings{};
+        fs::remove_all(root);
+    }
+
+    // ---- Ways of the user.
+    // A press and release of a button at a point.
+    void PressAt(int x, int y, bool right) {
+        MouseEvent event;
+        event.x = x;
+        event.y = y;
+        event.action = MouseAction::Press;
+        event.button = right ? MouseButton::Right : MouseButton::Left;
+        event.leftHeld = !right;
+        event.rightHeld = right;
+        backend->InjectMouse(event);
+        event.action = MouseAction::Release;
+        event.leftHeld = event.rightHeld = false;
+        backend->InjectMouse(event);
+    }
+    // ... at the control's middle.
+    void Press(const IControl* control, bool right = false) {
+        const IRECT& r = control->drawRect;
+        PressAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, right);
+    }
+    // The menu a press opens, answered with the path of entry indexes.
+    void PressForMenu(const IControl* control, std::vector<int> path, bool right = true) {
+        backend->QueueMenuChoice(std::move(path));
+        Press(control, right);
+    }
+    // The "MENU" button's menu, answered with the path.
+    void MainMenu(std::vector<int> path) {
+        PressForMenu(static_cast<const IControl*>(C().mMenuButton), std::move(path), false);
+    }
+    // The menu of a right press on the matrix editor, at a height of the grid (0 its top, 1
+    // its bottom) over the middle step.
+    void MatrixMenu(std::vector<int> path, float height) {
+        const IRECT& r = C().mMatrixEditor->drawRect;
+        backend->QueueMenuChoice(std::move(path));
+        PressAt((r.left + r.right) / 2, r.top + int(float(r.bottom - r.top) * height), true);
+    }
+    // A file chosen in the next file dialog, in the test's folder.
+    void ChooseFile(const std::string& name) { backend->QueueFileChoice((root / name).string()); }
+    // A value stored as a control stores it.
+    void Store(int param, int value) { window->Callbacks().SetParam()(param, -1, value); }
+
+    // ---- Ways of the unit.
+    void FromUnit(uint8_t command, std::vector<uint8_t> payload) {
+        unit.SendFrame(command, 0, payload);
+        Pump();
+    }
+    void EditFromUnit(uint8_t command, std::initializer_list<int> numbers) {
+        unit.SendEdit(command, numbers);
+        Pump();
+    }
+
+    InstanceModel& M() { return plug->Current(); }
+    SimUnit& Unit() { return unit; }
+    HeadlessBackend& Backend() { return *backend; }
+
+    fs::path root;
+    std::optional<FileDialogsPlatform> dialogs;
+
+  private:
+    // Programs 1 and 2 of every instance hold steps of their own, so that what shows one
+    // program's steps differs from what shows the other's.
+    void FillPrograms() {
+        for (int n = 0; n < kInstanceCount; ++n) {
+            InstanceModel& m = Inst(n);
+            for (int step = 0; step < kStepCount; ++step) {
+                m.lanes[0].lane[kLaneVelocity][step] = int8_t(20 + (step * 7) % 100);
+                m.lanes[1].lane[kLaneVelocity][step] = int8_t(120 - (step * 5) % 90);
+                m.lanes[0].lane[kLaneGateTime][step] = int8_t(10 + (step * 11) % 100);
+                m.lanes[1].lane[kLaneOctave][step] = int8_t(step % 3 - 1);
+            }
+            // Program 1: k4 at step 2 and k5 at step 3 of the key-select lane.
+            m.lanes[0].lane[kLaneKeySelect][1] = int8_t(1 << 5);
+            m.lanes[0].lane[kLaneKeySelect][2] = int8_t(1 << 6);
+        }
+    }
+
+    uint32_t draws = 1; // the step shuffle's draws
+};
+
+// ---- The rows
+
+using Rows = std::vector<Operation>;
+
+void Add(Rows& rows, std::string name, Step prepare, Step perform) {
+    rows.push_back({std::move(name), std::move(prepare), std::move(perform)});
+}
+
+// Main menu entries.
+constexpr int kMenuProject = 0, kMenuBank = 1, kMenuProgram = 2, kMenuPage = 6;
+
+void AddProgramRows(Rows& rows) {
+    const Step next = [](ScreenRefreshTest& t) { t.Press(t.C().mProgramNextButton); };
+    Add(rows, "NextProgram", nullptr, next);
+    Add(rows, "PreviousProgram", next, [](ScreenRefreshTest& t) { t.Press(t.C().mProgramPrevButton); });
+    // The chooser's first entry is a separator, then a submenu for each 16 programs.
+    Add(rows, "ProgramFromTheChooser", nullptr, [](ScreenRefreshTest& t) {
+        t.PressForMenu(t.C().mProgramChooserButton, {1, 1}, false);
+    });
+    // A chain slot's chooser: "- no program -", "=> Set step to ...", a separator, the groups.
+    Add(
+        rows, "ProgramFromAChainSlot", [](ScreenRefreshTest& t) { t.Store(kParamCurrentChain, 0); },
+        [](ScreenRefreshTest& t) {
+            t.PressForMenu(&t.C().mProgSeqRow->Box(0), {3, 1});
+        });
+}
+
+// One configuration of the step-lane menu: the mode, the lane the matrix editor shows, the gate
+// lane's mode, where the grid is pressed, and the menu entries (index, name) after "Set all".
+struct LaneMenu {
+    const char* name;
+    int mode;
+    int lane;
+    int gateMode;
+    float height;
+    std::vector<std::pair<int, const char*>> entries;
+};
+
+void AddStepLaneRows(Rows& rows) {
+    const std::vector<std::pair<int, const char*>> shift = {{2, "ShiftUp"}, {3, "ShiftDown"}};
+    const std::vector<std::pair<int, const char*>> valued = {
+        {2, "Reset"}, {3, "Quantize"}, {5, "ShiftUp"}, {6, "ShiftDown"}};
+    const LaneMenu menus[] = {
+        {"ArpVelocity", 1, kLaneVelocity, 0, 0.5f, valued},
+        {"ArpGateTime", 1, kLaneGateTime, 0, 0.5f, valued},
+        {"ArpGateChannel", 1, kLaneGateTime, 1, 0.5f, shift},
+        {"ArpGateChance", 1, kLaneGateTime, 2, 0.5f, valued},
+        {"ArpStepType", 1, kLaneStepType, 0, 0.5f, {{2, "MuteAll"}}},
+        {"ArpKeySelect", 1, kLaneKeySelect, 0, 0.5f, {{2, "ShiftUp"}, {3, "ShiftDown"}, {5, "FlipKeys"}}},
+        {"ArpOctave", 1, kLaneOctave, 0, 0.5f, shift},
+        {"ArpScaleStep", 1, kLaneScaleStep, 0, 0.5f, shift},
+        {"FixedKeysVelocity", 2, kLaneVelocity, 0, 0.5f, valued},
+        {"FixedKeysKeySelect", 2, kLaneKeySelect, 0, 0.5f, {{5, "FlipKeys"}}},
+        {"DrumChoices",
+         3,
+         1,
+         0,
+         0.8f,
+         {{2, "QuantizeVelocity"},
+          {3, "ResetVelocity"},
+          {5, "VelocityUp"},
+          {6, "VelocityDown"},
+          {8, "MuteAll"}}},
+        {"DrumVelocity", 3, 1, 0, 0.2f, {}},
+        {"StrumVelocity", 4, kLaneVelocity, 0, 0.5f, valued},
+        {"StrumStepType", 4, kLaneStepType, 0, 0.5f, {{2, "MuteAll"}}},
+        {"StrumVeloSpread", 4, kLaneGateTime, 0, 0.5f, shift},
+        {"StrumOneString", 4, kLaneScaleStep, 0, 0.5f, shift},
+    };
+    for (const LaneMenu& menu : menus) {
+        const Step prepare = [menu](ScreenRefreshTest& t) {
+            if (menu.mode != kModeArpeggiator) t.Store(kParamOperationMode, menu.mode);
+            if (menu.mode == kModeDrumLane)
+                t.Store(kParamDrumLaneSelected, menu.lane);
+            else
+                t.Store(kParamSelectedLane, menu.lane);
+            if (menu.gateMode != 0) t.Store(kParamGateLaneMode, menu.gateMode);
+        };
+        const float height = menu.height;
+        Add(rows, std::string("StepLane") + menu.name + "_SetAll", prepare,
+            [height](ScreenRefreshTest& t) { t.MatrixMenu({0}, height); });
+        for (const auto& [entry, what] : menu.entries) {
+            const int chosen = entry;
+            Add(rows, std::string("StepLane") + menu.name + "_" + what, prepare,
+                [chosen, height](ScreenRefreshTest& t) { t.MatrixMenu({chosen}, height); });
+        }
+    }
+}
+
+// The program and page commands of the main menu and of the program and page menus.
+void AddEditRows(Rows& rows) {
+    struct Command {
+        const char* name;
+        int entry;
+    };
+    // The main menu's Program submenu and the program menu share their entries.
+    const Command programCommands[] = {{"Copy", 3},          {"Paste", 4},  {"Duplicate", 5},
+                                       {"InsertInitial", 6}, {"Delete", 7}, {"Initialize", 9},
+                                       {"Shuffle", 10}};
+    // Paste takes program 2, copied first.
+    const Step copyProgram2 = [](ScreenRefreshTest& t) {
+        t.Press(t.C().mProgramNextButton);
+        t.MainMenu({kMenuProgram, 3});
+        t.Press(t.C().mProgramPrevButton);
+    };
+    for (const Command& c : programCommands) {
+        const int entry = c.entry;
+        const Step prepare = entry == 4 ? copyProgram2 : nullptr;
+        Add(rows, std::string("MainMenuProgram_") + c.name, prepare, [entry](ScreenRefreshTest& t) {
+            t.MainMenu({kMenuProgram, entry});
+        });
+        Add(rows, std::string("ProgramMenu_") + c.name, prepare,
+            [entry](ScreenRefreshTest& t) { t.PressForMenu(t.C().mProgramNumberLabel, {entry}); });
+    }
+    Add(rows, "ProgramMenu_CloneTillTheLast", nullptr,
+        [](ScreenRefreshTest& t) { t.PressForMenu(t.C().mProgramNameEdit, {11}); });
+
+    // Pages: a program of 64 steps; paste takes page 1 onto page 2.
+    const Step longProgram = [](ScreenRefreshTest& t) { t.Store(kParamSteps, 64); };
+    const Step copyPage1 = [](ScreenRefreshTest& t) {
+        t.Store(kParamSteps, 64);
+        t.MainMenu({kMenuPage, 0});
+        t.Store(kParamPatternPage, 1);
+    };
+    const Command pageCommands[] = {{"Copy", 0}, {"Paste", 1}, {"Initialize", 3}};
+    for (const Command& c : pageCommands) {
+        const int entry = c.entry;
+        const Step prepare = entry == 1 ? copyPage1 : longProgram;
+        Add(rows, std::string("MainMenuPage_") + c.name, prepare, [entry](ScreenRefreshTest& t) {
+            t.MainMenu({kMenuPage, entry});
+        });
+        Add(rows, std::string("PageMenu_") + c.name, prepare,
+            [entry](ScreenRefreshTest& t) { t.PressForMenu(t.C().mPatternPageBox, {entry}); });
+    }
+    Add(rows, "MainMenuBank_Initialize", nullptr, [](ScreenRefreshTest& t) { t.MainMenu({kMenuBank, 3}); });
+}
+
+// Frames from the unit that change steps, a lane, a program, a name, a chain or the play state.
+void AddUnitRows(Rows& rows) {
+    const Step linkOn = [](ScreenRefreshTest& t) { t.LinkOn(); };
+    const Step withChain = [](ScreenRefreshTest& t) {
+        t.LinkOn();
+        t.Store(kParamCurrentChain, 0);
+    };
+    const Step withVariation = [](ScreenRefreshTest& t) {
+        t.LinkOn();
+        t.Store(kParamCurrentChain, 0);
+        t.Store(kParamChainVariation, 0);
+    };
+    const auto param = [](int index, int value) {
+        return std::vector<uint8_t>{uint8_t(index >> 8), uint8_t(index & 255), uint8_t(value)};
+    };
+    const auto frame = [](uint8_t command, std::vector<uint8_t> payload) {
+        return [command, payload](ScreenRefreshTest& t) { t.FromUnit(command, payload); };
+    };
+    const auto edit = [](uint8_t command, std::initializer_list<int> numbers) {
+        const std::vector<int> kept(numbers);
+        return [command, kept](ScreenRefreshTest& t) {
+            std::vector<uint8_t> payload;
+            for (int n : kept) payload.push_back(uint8_t(n & 255));
+            t.FromUnit(command, payload);
+        };
+    };
+    const auto text = [](const char* s) {
+        std::vector<uint8_t> bytes(s, s + std::char_traits<char>::length(s));
+        bytes.push_back(0);
+        return bytes;
+    };
+
+    Add(rows, "Unit_ProgramSelect", linkOn, frame(kCmdProgramSelect, {1}));
+    Add(rows, "Unit_ProgramName", linkOn, frame(kCmdProgramName, text("Named by the unit")));
+    Add(rows, "Unit_StepValue", linkOn, frame(kCmdParamValue, param(LaneParam(kLaneKeySelect, 4), 1 << 4)));
+    Add(rows, "Unit_VelocityStep", linkOn, frame(kCmdParamValue, param(LaneParam(kLaneVelocity, 3), 127)));
+    Add(rows, "Unit_Steps", linkOn, frame(kCmdParamValue, param(kParamSteps, 6)));
+    Add(rows, "Unit_SelectedLane", linkOn, frame(kCmdParamValue, param(kParamSelectedLane, kLaneVelocity)));
+    Add(rows, "Unit_GateLaneMode", linkOn, frame(kCmdParamValue, param(kParamGateLaneMode, 2)));
+    Add(
+        rows, "Unit_PatternPage",
+        [](ScreenRefreshTest& t) {
+            t.LinkOn();
+            t.Store(kParamSteps, 64);
+        },
+        frame(kCmdParamValue, param(kParamPatternPage, 2)));
+    Add(rows, "Unit_PlayPosition", linkOn, frame(kCmdPlayPosition, {5, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x40}));
+    Add(rows, "Unit_InstanceState", linkOn,
+        frame(kCmdInstanceState, {1, 255, 255, 1, 255, 3, 255, 0, 0, 1, 1}));
+    Add(rows, "Unit_StepSelect", linkOn, frame(kCmdStepSelect, {6}));
+    Add(rows, "Unit_PlayingChain", linkOn, frame(kCmdPlayingChain, {1, 255}));
+    Add(rows, "Unit_PlayingVariation", withChain, frame(kCmdPlayingChain, {0, 1}));
+    Add(rows, "Unit_ChainName", withChain, frame(kCmdChainName, text("Chain of the unit")));
+    Add(rows, "Unit_ProgSeqPosition", withChain, frame(kCmdProgSeqPosition, {2}));
+    Add(rows, "Unit_MetaChainName", linkOn, frame(kCmdMetaChainName, text("Meta of the unit")));
+    Add(rows, "Unit_InstanceName", linkOn, frame(kCmdInstanceName, text("Unit's i1")));
+    Add(rows, "Unit_PlayState", linkOn, frame(kCmdPlayState, {1}));
+    Add(rows, "Unit_SwapSteps", linkOn, frame(kCmdSwapSteps, {10, 0, 1, 6}));
+    Add(rows, "Unit_StateSnapshot", linkOn,
+        frame(kCmdStateSnapshot,
+              {1, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 1, 0, 0, 0, 0, 0, 0, 5, 0, 2, 0, 1}));
+
+    // The unit's edit commands, on instance 1, program 1, chain 1.
+    Add(rows, "Unit_BankInitialize", linkOn, edit(kCmdBankInitialize, {0}));
+    Add(rows, "Unit_ProgramInitialize", linkOn, edit(kCmdProgramInitialize, {0, 0}));
+    Add(rows, "Unit_ProgramInsert", linkOn, edit(kCmdProgramInsert, {0, 0}));
+    Add(rows, "Unit_ProgramDelete", linkOn, edit(kCmdProgramDelete, {0, 0}));
+    Add(rows, "Unit_ProgramDuplicate", linkOn, edit(kCmdProgramDuplicate, {0, 0}));
+    Add(rows, "Unit_ProgramClone", linkOn, edit(kCmdProgramClone, {0, 0}));
+    Add(
+        rows, "Unit_ProgramPaste",
+        [](ScreenRefreshTest& t) {
+            t.LinkOn();
+            t.Press(t.C().mProgramNextButton);
+            t.MainMenu({kMenuProgram, 3});
+            t.Press(t.C().mProgramPrevButton);
+        },
+        edit(kCmdProgramPaste, {0, 0}));
+    Add(rows, "Unit_PageInitialize", linkOn, edit(kCmdPageInitialize, {0, 0, 0}));
+    Add(
+        rows, "Unit_PagePaste",
+        [](ScreenRefreshTest& t) {
+            t.LinkOn();
+            t.Press(t.C().mProgramNextButton);
+            t.MainMenu({kMenuPage, 0});
+            t.Press(t.C().mProgramPrevButton);
+        },
+        edit(kCmdPagePaste, {0, 0, 0}));
+    Add(
+        rows, "Unit_StepPaste",
+        [](ScreenRefreshTest& t) {
+            t.LinkOn();
+            EditClipboard image{};
+            image.kind = kClipStep;
+            image.valid = 1;
+            image.step = 2;
+            t.Unit().SendClipboardEdit(kCmdStepCopy, image);
+            t.Pump();
+        },
+        edit(kCmdStepPaste, {5, 0, 0}));
+    Add(rows, "Unit_StepDelete", linkOn, edit(kCmdStepDelete, {1, 0, 0}));
+    Add(rows, "Unit_StepInsert", linkOn, edit(kCmdStepInsert, {1, 0, 0}));
+    Add(rows, "Unit_LaneQuantize", linkOn, edit(kCmdLaneQuantize, {kLaneVelocity, 0, 0}));
+    Add(rows, "Unit_LaneSetAll", linkOn, edit(kCmdLaneSetAll, {kLaneKeySelect, 0, 0, 1 << 3}));
+    Add(rows, "Unit_LaneFlipKeys", linkOn, edit(kCmdLaneFlipKeys, {kLaneKeySelect, 0, 0}));
+    Add(rows, "Unit_LaneShift", linkOn, edit(kCmdLaneShift, {kLaneVelocity, 0, 0, -8}));
+    Add(rows, "Unit_LaneShiftUnshown", linkOn, edit(kCmdLaneShift, {kLaneGateTime, 0, 0, 8}));
+    const Step drum = [](ScreenRefreshTest& t) {
+        t.LinkOn();
+        t.Store(kParamOperationMode, kModeDrumLane);
+    };
+    Add(rows, "Unit_DrumQuantizeVelocity", drum, edit(kCmdLaneQuantizeVelocity, {1, 0, 0}));
+    Add(rows, "Unit_DrumSetVelocity", drum, edit(kCmdLaneSetVelocity, {1, 0, 0, 100}));
+    Add(rows, "Unit_DrumAddVelocity", drum, edit(kCmdLaneAddVelocity, {1, 0, 0, -8}));
+    Add(rows, "Unit_DrumStepVelocity", drum, frame(kCmdStepVelocity, param(LaneParam(1, 0), 20)));
+    Add(rows, "Unit_ChainInitialize", withChain, edit(kCmdChainInitialize, {0, 0}));
+    Add(rows, "Unit_ChainInsert", withChain, edit(kCmdChainInsert, {0, 0}));
+    Add(rows, "Unit_ChainDelete", withChain, edit(kCmdChainDelete, {0, 0}));
+    Add(rows, "Unit_ChainDuplicate", withChain, edit(kCmdChainDuplicate, {0, 0}));
+    Add(rows, "Unit_ChainInitializeAll", withChain, edit(kCmdChainInitializeAll, {0}));
+    Add(rows, "Unit_ChainClone", withChain, edit(kCmdChainClone, {0, 0}));
+    Add(rows, "Unit_VariationInitialize", withVariation, edit(kCmdVariationInitialize, {0, 0, 0}));
+    Add(rows, "Unit_VariationInsert", withVariation, edit(kCmdVariationInsert, {0, 0, 0}));
+    Add(rows, "Unit_VariationDelete", withVariation, edit(kCmdVariationDelete, {0, 0, 0}));
+    Add(rows, "Unit_VariationInitializeAll", withVariation, edit(kCmdVariationInitializeAll, {0, 0}));
+    // Copies made on the unit: the image the unit sends, of instance 2, chain 2, variation 2 or
+    // meta-chain 2.
+    const auto copied = [](Step before, uint8_t command, EditClipboard image) {
+        return [before, command, image](ScreenRefreshTest& t) {
+            before(t);
+            t.Unit().SendClipboardEdit(command, image);
+            t.Pump();
+        };
+    };
+    EditClipboard bank{};
+    bank.kind = kClipBank;
+    bank.valid = 1;
+    bank.sourceInstance = 1;
+    const Step otherBank = [](ScreenRefreshTest& t) {
+        t.LinkOn();
+        t.Inst(1).lanes[0].lane[kLaneKeySelect][5] = 1 << 3;
+        t.Inst(1).lanes[0].lane[kLaneVelocity][5] = 1;
+    };
+    Add(rows, "Unit_BankPaste", copied(otherBank, kCmdBankCopy, bank), edit(kCmdBankPaste, {0}));
+    EditClipboard chain{};
+    chain.kind = kClipChain;
+    chain.valid = 1;
+    chain.chain = 1;
+    Add(rows, "Unit_ChainPaste", copied(withChain, kCmdChainCopy, chain), edit(kCmdChainPaste, {0, 0}));
+    EditClipboard variation = chain;
+    variation.kind = kClipVariation;
+    variation.chain = 0;
+    variation.variation = 1;
+    Add(rows, "Unit_VariationPaste", copied(withVariation, kCmdVariationCopy, variation),
+        edit(kCmdVariationPaste, {0, 0, 0}));
+    Add(rows, "Unit_VariationDuplicate", withVariation, edit(kCmdVariationDuplicate, {0, 0, 0}));
+    Add(rows, "Unit_VariationClone", withVariation, edit(kCmdVariationClone, {0, 0, 0}));
+    const Step withMetaChain = [](ScreenRefreshTest& t) {
+        t.LinkOn();
+        t.Store(kParamCurMetaChain, 0);
+    };
+    EditClipboard metaChain{};
+    metaChain.kind = kClipMetaChain;
+    metaChain.valid = 1;
+    metaChain.metaChain = 1;
+    Add(rows, "Unit_MetaChainInitialize", withMetaChain, edit(kCmdMetaChainInitialize, {0}));
+    Add(rows, "Unit_MetaChainInitializeAll", withMetaChain, edit(kCmdMetaChainInitializeAll, {}));
+    Add(rows, "Unit_MetaChainInsert", withMetaChain, edit(kCmdMetaChainInsert, {0}));
+    Add(rows, "Unit_MetaChainDelete", withMetaChain, edit(kCmdMetaChainDelete, {0}));
+    Add(rows, "Unit_MetaChainPaste", copied(withMetaChain, kCmdMetaChainCopy, metaChain),
+        edit(kCmdMetaChainPaste, {0}));
+}
+
+// Loads of each file kind, saved first and then changed, and a program and a bank received.
+void AddFileRows(Rows& rows) {
+    struct FileKind {
+        const char* name;
+        int menu;
+        int save;
+        int load;
+        const char* file;
+    };
+    const FileKind kinds[] = {{"Project", kMenuProject, 1, 0, "take.bap"},
+                              {"Automation", kMenuProject, 4, 3, "take.baa"},
+                              {"Bank", kMenuBank, 1, 0, "take.fxb"},
+                              {"Program", kMenuProgram, 1, 0, "take.fxp"}};
+    for (const FileKind& kind : kinds) {
+        const FileKind k = kind;
+        Add(
+            rows, std::string("Load") + k.name,
+            [k](ScreenRefreshTest& t) {
+                t.ChooseFile(k.file);
+                t.MainMenu({k.menu, k.save});
+                // What the file holds no longer shows: another program of other steps and name.
+                t.Store(kParamSteps, 7);
+                t.Store(kParamSelectedLane, kLaneVelocity);
+                t.M().lanes[0].lane[kLaneKeySelect][1] = 1 << 2;
+                std::strcpy(t.M().programNames[0], "Changed");
+            },
+            [k](ScreenRefreshTest& t) {
+                t.ChooseFile(k.file);
+                t.MainMenu({k.menu, k.load});
+            });
+    }
+    // "Send: Bank" and "Send: Program" are entries 1 and 2 of the SEND menu, "Get: ..." the same
+    // of the RECEIVE menu.
+    for (const auto& [name, entry] : {std::pair{"Bank", 1}, std::pair{"Program", 2}}) {
+        const int chosen = entry;
+        Add(
+            rows, std::string("Receive") + name,
+            [chosen](ScreenRefreshTest& t) {
+                t.LinkOn();
+                t.PressForMenu(t.C().mSendButton, {chosen}, false);
+                t.Pump();
+                t.Store(kParamSteps, 7);
+                t.Store(kParamSelectedLane, kLaneVelocity);
+                std::strcpy(t.M().programNames[0], "Changed");
+            },
+            [chosen](ScreenRefreshTest& t) {
+                t.PressForMenu(t.C().mReceiveButton, {chosen}, false);
+                t.Pump();
+            });
+    }
+}
+
+// Instances, operation modes, the scale, the window's size and the skin.
+void AddViewRows(Rows& rows) {
+    Add(rows, "InstanceFromTheButtons", nullptr,
+        [](ScreenRefreshTest& t) { t.Press(t.C().mInstanceBar->Button(2)); });
+    Add(rows, "InstanceFromTheBox", nullptr, [](ScreenRefreshTest& t) { t.Store(kParamInstance, 3); });
+    for (int mode : {2, 3, 4}) {
+        Add(rows, "OperationMode" + std::to_string(mode), nullptr,
+            [mode](ScreenRefreshTest& t) { t.Store(kParamOperationMode, mode); });
+        Add(
+            rows, "OperationMode" + std::to_string(mode) + "Back",
+            [mode](ScreenRefreshTest& t) { t.Store(kParamOperationMode, mode); },
+            [](ScreenRefreshTest& t) { t.Store(kParamOperationMode, kModeArpeggiator); });
+    }
+    Add(rows, "Scale150", nullptr, [](ScreenRefreshTest& t) { t.Store(kParamGuiScale, 2); });
+    Add(rows, "Scale75", nullptr, [](ScreenRefreshTest& t) { t.Store(kParamGuiScale, -1); });
+    Add(rows, "WindowResized", nullptr, [](ScreenRefreshTest& t) { t.Backend().UserResize(1200, 835); });
+    Add(rows, "Skin", nullptr, [](ScreenRefreshTest& t) { t.Store(kParamGuiSkin, 1); });
+}
+
+Rows AllOperations() {
+    Rows rows;
+    AddProgramRows(rows);
+    AddStepLaneRows(rows);
+    AddEditRows(rows);
+    AddUnitRows(rows);
+    AddFileRows(rows);
+    AddViewRows(rows);
+    return rows;
+}
+
+// ---- The test
+
+TEST_P(ScreenRefreshTest, TheWindowShowsWhatTheModelHolds) {
+    const Operation& operation = GetParam();
+    if (operation.prepare) operation.prepare(*this);
+    Pump();
+    plug->CloseStatus();
+    ShowAllAfresh();
+    const std::vector<uint32_t> before = ScreenPixels();
+    EXPECT_TRUE(RepaintMatchesFresh("screen", operation.name, [&] { operation.perform(*this); }));
+    if (operation.changesWindow) {
+        EXPECT_NE(ScreenPixels(), before) << "the window shows nothing new";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, ScreenRefreshTest, ::testing::ValuesIn(AllOperations()),
+                         [](const ::testing::TestParamInfo<Operation>& row) { return row.param.name; });
+
+} // namespace
