@@ -40,8 +40,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ScreenRefreshTest;
-using Step = std::function<void(ScreenRefreshTest&)>;
+class ScreenTest;
+using Step = std::function<void(ScreenTest&)>;
 
 // One operation of the table: what is made ready first (painted afresh before the operation),
 // the operation, and whether it changes what the window shows (a row that changes nothing would
@@ -55,12 +55,13 @@ struct Operation {
 
 // ---- The fixture
 
-class ScreenRefreshTest : public EditorScreenTest, public ::testing::WithParamInterface<Operation> {
+class ScreenTest : public EditorScreenTest {
   public:
     using EditorTest::C;
     using EditorTest::Inst;
     using EditorTest::LinkOn;
     using EditorTest::Pump;
+    using EditorTest::Value;
 
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "korvel-screen-XXXXXX").string();
@@ -175,17 +176,17 @@ void Add(Rows& rows, std::string name, Step prepare, Step perform) {
 constexpr int kMenuProject = 0, kMenuBank = 1, kMenuProgram = 2, kMenuPage = 6;
 
 void AddProgramRows(Rows& rows) {
-    const Step next = [](ScreenRefreshTest& t) { t.Press(t.C().mProgramNextButton); };
+    const Step next = [](ScreenTest& t) { t.Press(t.C().mProgramNextButton); };
     Add(rows, "NextProgram", nullptr, next);
-    Add(rows, "PreviousProgram", next, [](ScreenRefreshTest& t) { t.Press(t.C().mProgramPrevButton); });
+    Add(rows, "PreviousProgram", next, [](ScreenTest& t) { t.Press(t.C().mProgramPrevButton); });
     // The chooser's first entry is a separator, then a submenu for each 16 programs.
-    Add(rows, "ProgramFromTheChooser", nullptr, [](ScreenRefreshTest& t) {
+    Add(rows, "ProgramFromTheChooser", nullptr, [](ScreenTest& t) {
         t.PressForMenu(t.C().mProgramChooserButton, {1, 1}, false);
     });
     // A chain slot's chooser: "- no program -", "=> Set step to ...", a separator, the groups.
     Add(
-        rows, "ProgramFromAChainSlot", [](ScreenRefreshTest& t) { t.Store(kParamCurrentChain, 0); },
-        [](ScreenRefreshTest& t) {
+        rows, "ProgramFromAChainSlot", [](ScreenTest& t) { t.Store(kParamCurrentChain, 0); },
+        [](ScreenTest& t) {
             t.PressForMenu(&t.C().mProgSeqRow->Box(0), {3, 1});
         });
 }
@@ -233,7 +234,7 @@ void AddStepLaneRows(Rows& rows) {
         {"StrumOneString", 4, kLaneScaleStep, 0, 0.5f, shift},
     };
     for (const LaneMenu& menu : menus) {
-        const Step prepare = [menu](ScreenRefreshTest& t) {
+        const Step prepare = [menu](ScreenTest& t) {
             if (menu.mode != kModeArpeggiator) t.Store(kParamOperationMode, menu.mode);
             if (menu.mode == kModeDrumLane)
                 t.Store(kParamDrumLaneSelected, menu.lane);
@@ -243,11 +244,11 @@ void AddStepLaneRows(Rows& rows) {
         };
         const float height = menu.height;
         Add(rows, std::string("StepLane") + menu.name + "_SetAll", prepare,
-            [height](ScreenRefreshTest& t) { t.MatrixMenu({0}, height); });
+            [height](ScreenTest& t) { t.MatrixMenu({0}, height); });
         for (const auto& [entry, what] : menu.entries) {
             const int chosen = entry;
             Add(rows, std::string("StepLane") + menu.name + "_" + what, prepare,
-                [chosen, height](ScreenRefreshTest& t) { t.MatrixMenu({chosen}, height); });
+                [chosen, height](ScreenTest& t) { t.MatrixMenu({chosen}, height); });
         }
     }
 }
@@ -263,7 +264,7 @@ void AddEditRows(Rows& rows) {
                                        {"InsertInitial", 6}, {"Delete", 7}, {"Initialize", 9},
                                        {"Shuffle", 10}};
     // Paste takes program 2, copied first.
-    const Step copyProgram2 = [](ScreenRefreshTest& t) {
+    const Step copyProgram2 = [](ScreenTest& t) {
         t.Press(t.C().mProgramNextButton);
         t.MainMenu({kMenuProgram, 3});
         t.Press(t.C().mProgramPrevButton);
@@ -271,18 +272,18 @@ void AddEditRows(Rows& rows) {
     for (const Command& c : programCommands) {
         const int entry = c.entry;
         const Step prepare = entry == 4 ? copyProgram2 : nullptr;
-        Add(rows, std::string("MainMenuProgram_") + c.name, prepare, [entry](ScreenRefreshTest& t) {
+        Add(rows, std::string("MainMenuProgram_") + c.name, prepare, [entry](ScreenTest& t) {
             t.MainMenu({kMenuProgram, entry});
         });
         Add(rows, std::string("ProgramMenu_") + c.name, prepare,
-            [entry](ScreenRefreshTest& t) { t.PressForMenu(t.C().mProgramNumberLabel, {entry}); });
+            [entry](ScreenTest& t) { t.PressForMenu(t.C().mProgramNumberLabel, {entry}); });
     }
     Add(rows, "ProgramMenu_CloneTillTheLast", nullptr,
-        [](ScreenRefreshTest& t) { t.PressForMenu(t.C().mProgramNameEdit, {11}); });
+        [](ScreenTest& t) { t.PressForMenu(t.C().mProgramNameEdit, {11}); });
 
     // Pages: a program of 64 steps; paste takes page 1 onto page 2.
-    const Step longProgram = [](ScreenRefreshTest& t) { t.Store(kParamSteps, 64); };
-    const Step copyPage1 = [](ScreenRefreshTest& t) {
+    const Step longProgram = [](ScreenTest& t) { t.Store(kParamSteps, 64); };
+    const Step copyPage1 = [](ScreenTest& t) {
         t.Store(kParamSteps, 64);
         t.MainMenu({kMenuPage, 0});
         t.Store(kParamPatternPage, 1);
@@ -291,23 +292,23 @@ void AddEditRows(Rows& rows) {
     for (const Command& c : pageCommands) {
         const int entry = c.entry;
         const Step prepare = entry == 1 ? copyPage1 : longProgram;
-        Add(rows, std::string("MainMenuPage_") + c.name, prepare, [entry](ScreenRefreshTest& t) {
+        Add(rows, std::string("MainMenuPage_") + c.name, prepare, [entry](ScreenTest& t) {
             t.MainMenu({kMenuPage, entry});
         });
         Add(rows, std::string("PageMenu_") + c.name, prepare,
-            [entry](ScreenRefreshTest& t) { t.PressForMenu(t.C().mPatternPageBox, {entry}); });
+            [entry](ScreenTest& t) { t.PressForMenu(t.C().mPatternPageBox, {entry}); });
     }
-    Add(rows, "MainMenuBank_Initialize", nullptr, [](ScreenRefreshTest& t) { t.MainMenu({kMenuBank, 3}); });
+    Add(rows, "MainMenuBank_Initialize", nullptr, [](ScreenTest& t) { t.MainMenu({kMenuBank, 3}); });
 }
 
 // Frames from the unit that change steps, a lane, a program, a name, a chain or the play state.
 void AddUnitRows(Rows& rows) {
-    const Step linkOn = [](ScreenRefreshTest& t) { t.LinkOn(); };
-    const Step withChain = [](ScreenRefreshTest& t) {
+    const Step linkOn = [](ScreenTest& t) { t.LinkOn(); };
+    const Step withChain = [](ScreenTest& t) {
         t.LinkOn();
         t.Store(kParamCurrentChain, 0);
     };
-    const Step withVariation = [](ScreenRefreshTest& t) {
+    const Step withVariation = [](ScreenTest& t) {
         t.LinkOn();
         t.Store(kParamCurrentChain, 0);
         t.Store(kParamChainVariation, 0);
@@ -316,11 +317,11 @@ void AddUnitRows(Rows& rows) {
         return std::vector<uint8_t>{uint8_t(index >> 8), uint8_t(index & 255), uint8_t(value)};
     };
     const auto frame = [](uint8_t command, std::vector<uint8_t> payload) {
-        return [command, payload](ScreenRefreshTest& t) { t.FromUnit(command, payload); };
+        return [command, payload](ScreenTest& t) { t.FromUnit(command, payload); };
     };
     const auto edit = [](uint8_t command, std::initializer_list<int> numbers) {
         const std::vector<int> kept(numbers);
-        return [command, kept](ScreenRefreshTest& t) {
+        return [command, kept](ScreenTest& t) {
             std::vector<uint8_t> payload;
             for (int n : kept) payload.push_back(uint8_t(n & 255));
             t.FromUnit(command, payload);
@@ -341,7 +342,7 @@ void AddUnitRows(Rows& rows) {
     Add(rows, "Unit_GateLaneMode", linkOn, frame(kCmdParamValue, param(kParamGateLaneMode, 2)));
     Add(
         rows, "Unit_PatternPage",
-        [](ScreenRefreshTest& t) {
+        [](ScreenTest& t) {
             t.LinkOn();
             t.Store(kParamSteps, 64);
         },
@@ -371,7 +372,7 @@ void AddUnitRows(Rows& rows) {
     Add(rows, "Unit_ProgramClone", linkOn, edit(kCmdProgramClone, {0, 0}));
     Add(
         rows, "Unit_ProgramPaste",
-        [](ScreenRefreshTest& t) {
+        [](ScreenTest& t) {
             t.LinkOn();
             t.Press(t.C().mProgramNextButton);
             t.MainMenu({kMenuProgram, 3});
@@ -381,7 +382,7 @@ void AddUnitRows(Rows& rows) {
     Add(rows, "Unit_PageInitialize", linkOn, edit(kCmdPageInitialize, {0, 0, 0}));
     Add(
         rows, "Unit_PagePaste",
-        [](ScreenRefreshTest& t) {
+        [](ScreenTest& t) {
             t.LinkOn();
             t.Press(t.C().mProgramNextButton);
             t.MainMenu({kMenuPage, 0});
@@ -390,7 +391,7 @@ void AddUnitRows(Rows& rows) {
         edit(kCmdPagePaste, {0, 0, 0}));
     Add(
         rows, "Unit_StepPaste",
-        [](ScreenRefreshTest& t) {
+        [](ScreenTest& t) {
             t.LinkOn();
             EditClipboard image{};
             image.kind = kClipStep;
@@ -407,7 +408,7 @@ void AddUnitRows(Rows& rows) {
     Add(rows, "Unit_LaneFlipKeys", linkOn, edit(kCmdLaneFlipKeys, {kLaneKeySelect, 0, 0}));
     Add(rows, "Unit_LaneShift", linkOn, edit(kCmdLaneShift, {kLaneVelocity, 0, 0, -8}));
     Add(rows, "Unit_LaneShiftUnshown", linkOn, edit(kCmdLaneShift, {kLaneGateTime, 0, 0, 8}));
-    const Step drum = [](ScreenRefreshTest& t) {
+    const Step drum = [](ScreenTest& t) {
         t.LinkOn();
         t.Store(kParamOperationMode, kModeDrumLane);
     };
@@ -428,7 +429,7 @@ void AddUnitRows(Rows& rows) {
     // Copies made on the unit: the image the unit sends, of instance 2, chain 2, variation 2 or
     // meta-chain 2.
     const auto copied = [](Step before, uint8_t command, EditClipboard image) {
-        return [before, command, image](ScreenRefreshTest& t) {
+        return [before, command, image](ScreenTest& t) {
             before(t);
             t.Unit().SendClipboardEdit(command, image);
             t.Pump();
@@ -438,7 +439,7 @@ void AddUnitRows(Rows& rows) {
     bank.kind = kClipBank;
     bank.valid = 1;
     bank.sourceInstance = 1;
-    const Step otherBank = [](ScreenRefreshTest& t) {
+    const Step otherBank = [](ScreenTest& t) {
         t.LinkOn();
         t.Inst(1).lanes[0].lane[kLaneKeySelect][5] = 1 << 3;
         t.Inst(1).lanes[0].lane[kLaneVelocity][5] = 1;
@@ -457,7 +458,7 @@ void AddUnitRows(Rows& rows) {
         edit(kCmdVariationPaste, {0, 0, 0}));
     Add(rows, "Unit_VariationDuplicate", withVariation, edit(kCmdVariationDuplicate, {0, 0, 0}));
     Add(rows, "Unit_VariationClone", withVariation, edit(kCmdVariationClone, {0, 0, 0}));
-    const Step withMetaChain = [](ScreenRefreshTest& t) {
+    const Step withMetaChain = [](ScreenTest& t) {
         t.LinkOn();
         t.Store(kParamCurMetaChain, 0);
     };
@@ -490,7 +491,7 @@ void AddFileRows(Rows& rows) {
         const FileKind k = kind;
         Add(
             rows, std::string("Load") + k.name,
-            [k](ScreenRefreshTest& t) {
+            [k](ScreenTest& t) {
                 t.ChooseFile(k.file);
                 t.MainMenu({k.menu, k.save});
                 // What the file holds no longer shows: another program of other steps and name.
@@ -499,7 +500,7 @@ void AddFileRows(Rows& rows) {
                 t.M().lanes[0].lane[kLaneKeySelect][1] = 1 << 2;
                 std::strcpy(t.M().programNames[0], "Changed");
             },
-            [k](ScreenRefreshTest& t) {
+            [k](ScreenTest& t) {
                 t.ChooseFile(k.file);
                 t.MainMenu({k.menu, k.load});
             });
@@ -510,7 +511,7 @@ void AddFileRows(Rows& rows) {
         const int chosen = entry;
         Add(
             rows, std::string("Receive") + name,
-            [chosen](ScreenRefreshTest& t) {
+            [chosen](ScreenTest& t) {
                 t.LinkOn();
                 t.PressForMenu(t.C().mSendButton, {chosen}, false);
                 t.Pump();
@@ -518,7 +519,7 @@ void AddFileRows(Rows& rows) {
                 t.Store(kParamSelectedLane, kLaneVelocity);
                 std::strcpy(t.M().programNames[0], "Changed");
             },
-            [chosen](ScreenRefreshTest& t) {
+            [chosen](ScreenTest& t) {
                 t.PressForMenu(t.C().mReceiveButton, {chosen}, false);
                 t.Pump();
             });
@@ -528,20 +529,20 @@ void AddFileRows(Rows& rows) {
 // Instances, operation modes, the scale, the window's size and the skin.
 void AddViewRows(Rows& rows) {
     Add(rows, "InstanceFromTheButtons", nullptr,
-        [](ScreenRefreshTest& t) { t.Press(t.C().mInstanceBar->Button(2)); });
-    Add(rows, "InstanceFromTheBox", nullptr, [](ScreenRefreshTest& t) { t.Store(kParamInstance, 3); });
+        [](ScreenTest& t) { t.Press(t.C().mInstanceBar->Button(2)); });
+    Add(rows, "InstanceFromTheBox", nullptr, [](ScreenTest& t) { t.Store(kParamInstance, 3); });
     for (int mode : {2, 3, 4}) {
         Add(rows, "OperationMode" + std::to_string(mode), nullptr,
-            [mode](ScreenRefreshTest& t) { t.Store(kParamOperationMode, mode); });
+            [mode](ScreenTest& t) { t.Store(kParamOperationMode, mode); });
         Add(
             rows, "OperationMode" + std::to_string(mode) + "Back",
-            [mode](ScreenRefreshTest& t) { t.Store(kParamOperationMode, mode); },
-            [](ScreenRefreshTest& t) { t.Store(kParamOperationMode, kModeArpeggiator); });
+            [mode](ScreenTest& t) { t.Store(kParamOperationMode, mode); },
+            [](ScreenTest& t) { t.Store(kParamOperationMode, kModeArpeggiator); });
     }
-    Add(rows, "Scale150", nullptr, [](ScreenRefreshTest& t) { t.Store(kParamGuiScale, 2); });
-    Add(rows, "Scale75", nullptr, [](ScreenRefreshTest& t) { t.Store(kParamGuiScale, -1); });
-    Add(rows, "WindowResized", nullptr, [](ScreenRefreshTest& t) { t.Backend().UserResize(1200, 835); });
-    Add(rows, "Skin", nullptr, [](ScreenRefreshTest& t) { t.Store(kParamGuiSkin, 1); });
+    Add(rows, "Scale150", nullptr, [](ScreenTest& t) { t.Store(kParamGuiScale, 2); });
+    Add(rows, "Scale75", nullptr, [](ScreenTest& t) { t.Store(kParamGuiScale, -1); });
+    Add(rows, "WindowResized", nullptr, [](ScreenTest& t) { t.Backend().UserResize(1200, 835); });
+    Add(rows, "Skin", nullptr, [](ScreenTest& t) { t.Store(kParamGuiSkin, 1); });
 }
 
 Rows AllOperations() {
@@ -556,6 +557,53 @@ Rows AllOperations() {
 }
 
 // ---- The test
+
+// The info line shows the value its parameter now has, after a load, a receive or a resize
+// changed it by another way than its control.
+TEST_F(ScreenTest, TheInfoLineShowsTheValueAfterLoadsReceivesAndResizes) {
+    const auto info = [this] { return std::string(C().mInfoLabels[6]->Text()); };
+    struct Case {
+        const char* name;
+        std::vector<int> save, load; // menu paths; the SEND and RECEIVE menus for a transfer
+        const char* file;            // none for a transfer
+    };
+    const Case cases[] = {{"program file", {kMenuProgram, 1}, {kMenuProgram, 0}, "info.fxp"},
+                          {"bank file", {kMenuBank, 1}, {kMenuBank, 0}, "info.fxb"},
+                          {"project file", {kMenuProject, 1}, {kMenuProject, 0}, "info.bap"},
+                          {"program received", {2}, {2}, nullptr},
+                          {"bank received", {1}, {1}, nullptr}};
+    LinkOn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(kParamSteps, 19);
+        if (c.file) {
+            ChooseFile(c.file);
+            MainMenu(c.save);
+        } else {
+            PressForMenu(C().mSendButton, c.save, false);
+        }
+        Pump();
+        Store(kParamSteps, 21);
+        ASSERT_EQ(info(), "040: Steps = 21 / 42");
+        if (c.file) {
+            ChooseFile(c.file);
+            MainMenu(c.load);
+        } else {
+            PressForMenu(C().mReceiveButton, c.load, false);
+        }
+        Pump();
+        EXPECT_EQ(info(), "040: Steps = 19 / 38");
+    }
+    // The scale box's step of 150 %, then a window the user made 1200 x 835: a free scale on
+    // the step of 100 % (index 0 of -3 .. 8).
+    Store(kParamGuiScale, 2);
+    ASSERT_EQ(info(), "952: GUI_Scale = 2 / 53");
+    Backend().UserResize(1200, 835);
+    ASSERT_EQ(Value(0, kParamGuiScale), 0);
+    EXPECT_EQ(info(), "952: GUI_Scale = 0 / 32");
+}
+
+class ScreenRefreshTest : public ScreenTest, public ::testing::WithParamInterface<Operation> {};
 
 TEST_P(ScreenRefreshTest, TheWindowShowsWhatTheModelHolds) {
     const Operation& operation = GetParam();
