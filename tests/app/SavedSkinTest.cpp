@@ -59,8 +59,10 @@ TEST(SavedSkinTest, TheSavedSkinIsSelectedAndOneThatIsGoneFallsBackToTheBuiltInS
         SCOPED_TRACE(c.saved);
         SkinFolders folders;
         ASSERT_FALSE(folders.root.empty());
+        // The saved index as the program reads it from the settings file at its start.
         GuiSettingsBlock().skinIndex = c.saved;
         Settings().WriteSettingsIni();
+        Settings().ReadSettingsIni((folders.root / "config").string());
         SelectSavedSkin(folders.skins);
         EXPECT_EQ(folders.skins.GetCurrentSkin(), c.selected);
         EXPECT_EQ(folders.skins.GetColour(kGuiBackColor).Pixel() & 0xFFFFFFu, c.colour);
