@@ -17,4 +17,7 @@ void SelectSavedSkin(SkinTable& skins) {
         Settings().WriteSettingsIni();
     }
     SetSkinCount(count);
+    // The table keeps each name whole, so a name's characters end in a NUL; a skin that is not
+    // listed has none.
+    SetSkinNameSource([&skins](int skin) -> const char* { return skins.GetSkinName(skin).data(); });
 }

@@ -603,6 +603,27 @@ TEST_F(ScreenTest, TheInfoLineShowsTheValueAfterLoadsReceivesAndResizes) {
     EXPECT_EQ(info(), "952: GUI_Scale = 0 / 32");
 }
 
+// The colour scheme box shows the skin's name, and its value menu the names of the built-in
+// skin and of the skin in the skins folder beside the program; choosing one shows its name.
+TEST_F(ScreenTest, TheColorSchemeBoxShowsTheSkinsNames) {
+    window->SelectBlock(kBlockSettings, true);
+    const auto shown = [this] {
+        char text[kParamTextSize] = {};
+        window->Callbacks().GetParamTextForControl(kParamGuiSkin, -1, text);
+        return std::string(text);
+    };
+    EXPECT_EQ(shown(), "Selvane: DarkVova (default)");
+    PressForMenu(C().mColorSchemeBox, {});
+    ASSERT_FALSE(Backend().ShownMenus().empty());
+    std::vector<std::string> entries;
+    for (const PlatformMenuItem& item : Backend().ShownMenus().back().menu)
+        entries.push_back(item.separator ? "-" : item.text);
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{"Reset", "-", "Selvane: DarkVova (default)", "Korvel test: Night"}));
+    PressForMenu(C().mColorSchemeBox, {3});
+    EXPECT_EQ(shown(), "Korvel test: Night");
+}
+
 class ScreenRefreshTest : public ScreenTest, public ::testing::WithParamInterface<Operation> {};
 
 TEST_P(ScreenRefreshTest, TheWindowShowsWhatTheModelHolds) {

@@ -135,10 +135,10 @@ TEST_F(EditorRenderTest, TheWholeEditorDrawsThePinnedPixelsAtScalesOneAndTwo) {
     const Case cases[] = {
         {0,
          {0xe2ec6bcdfffdcdf4ull, 0xb85ec60e507432deull, 0xaa7869767ec3ca7eull, 0x7df14ba55164ea52ull,
-          0x66a99546450df4f0ull, 0x63d68a290828a197ull, 0xc3ed5bdd4a6c39a7ull}},
+          0xef9694908c5d9bcaull, 0x63d68a290828a197ull, 0xc3ed5bdd4a6c39a7ull}},
         {4,
          {0xd23793ce8d5eebe1ull, 0x6ea991b1e7d577b7ull, 0x58996b3b522850d6ull, 0xff43d3d4291f85dcull,
-          0x5271e50f6406fa74ull, 0xd5b97e6c8e479dddull, 0x12970f44b4cb49b1ull}},
+          0x61ad73acff690203ull, 0xd5b97e6c8e479dddull, 0x12970f44b4cb49b1ull}},
     };
     InstanceModel& current = plug->Current();
     for (int step = 0; step < 16; ++step)
