@@ -624,6 +624,22 @@ TEST_F(ScreenTest, TheColorSchemeBoxShowsTheSkinsNames) {
     EXPECT_EQ(shown(), "Korvel test: Night");
 }
 
+// From the moment the editor opens every control shows the model's values: the window is the
+// same after the current instance was switched away and back, which shows everything of the
+// instance anew.
+TEST_F(ScreenTest, TheOpenEditorShowsTheModelAsAnInstanceSwitchShowsIt) {
+    ShowAllAfresh();
+    const std::vector<uint32_t> opened = ScreenPixels();
+    backend->SaveScreen(RenderPath("screen", "opened"));
+    Press(C().mInstanceBar->Button(1));
+    Press(C().mInstanceBar->Button(0));
+    ShowAllAfresh();
+    if (ScreenPixels() != opened) {
+        backend->SaveScreen(RenderPath("screen", "opened-switched-back"));
+        ADD_FAILURE() << "the window differs after the instance was switched away and back";
+    }
+}
+
 class ScreenRefreshTest : public ScreenTest, public ::testing::WithParamInterface<Operation> {};
 
 TEST_P(ScreenRefreshTest, TheWindowShowsWhatTheModelHolds) {

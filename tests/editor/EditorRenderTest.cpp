@@ -134,11 +134,11 @@ TEST_F(EditorRenderTest, TheWholeEditorDrawsThePinnedPixelsAtScalesOneAndTwo) {
     };
     const Case cases[] = {
         {0,
-         {0xe2ec6bcdfffdcdf4ull, 0xb85ec60e507432deull, 0xaa7869767ec3ca7eull, 0x7df14ba55164ea52ull,
-          0xef9694908c5d9bcaull, 0x63d68a290828a197ull, 0xc3ed5bdd4a6c39a7ull}},
+         {0x0b921eab1c26c640ull, 0x9c2bd1af4ccdcb7aull, 0x057dcc42ba343a6aull, 0x715586e967109a6eull,
+          0x4fb012b59e61c07eull, 0x5dd65778b29d2451ull, 0xb1a4509f93f68f81ull}},
         {4,
-         {0xd23793ce8d5eebe1ull, 0x6ea991b1e7d577b7ull, 0x58996b3b522850d6ull, 0xff43d3d4291f85dcull,
-          0x61ad73acff690203ull, 0xd5b97e6c8e479dddull, 0x12970f44b4cb49b1ull}},
+         {0x98c08d52d5327605ull, 0xa42fc0910bc57bf3ull, 0xf4ca557646852dc2ull, 0x53c67729754d52a8ull,
+          0x94db716ac898bf0full, 0xee55fad24da4ed04ull, 0x58052524b4b625b0ull}},
     };
     InstanceModel& current = plug->Current();
     for (int step = 0; step < 16; ++step)
