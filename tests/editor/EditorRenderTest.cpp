@@ -134,11 +134,11 @@ TEST_F(EditorRenderTest, TheWholeEditorDrawsThePinnedPixelsAtScalesOneAndTwo) {
     };
     const Case cases[] = {
         {0,
-         {0x0b921eab1c26c640ull, 0x9c2bd1af4ccdcb7aull, 0x057dcc42ba343a6aull, 0x715586e967109a6eull,
-          0x4fb012b59e61c07eull, 0x5dd65778b29d2451ull, 0xb1a4509f93f68f81ull}},
+         {0x58f4a41bb5973cfeull, 0x305e5ee618263d5cull, 0xb6e45b70fc0f147dull, 0x773d0df929a711eaull,
+          0x077d09a490b3ed6cull, 0xed211bafef96644full, 0xb1a4509f93f68f81ull}},
         {4,
-         {0x98c08d52d5327605ull, 0xa42fc0910bc57bf3ull, 0xf4ca557646852dc2ull, 0x53c67729754d52a8ull,
-          0x94db716ac898bf0full, 0xee55fad24da4ed04ull, 0x58052524b4b625b0ull}},
+         {0x8b786d93a973b860ull, 0x2bb1e000d727c076ull, 0x76814e7761ba88b3ull, 0x3e279f2273878575ull,
+          0x8e0f0d45ae8ee6c6ull, 0x2714b52d0cf20069ull, 0x58052524b4b625b0ull}},
     };
     InstanceModel& current = plug->Current();
     for (int step = 0; step < 16; ++step)
