@@ -7,8 +7,10 @@
 #include "tests/editor/EditorScreenFixture.h"
 
 #include "app/SkinTable.h"
+#include "controls/ControlDrawing.h"
 #include "controls/IKorvDragBoxBar.h"
 #include "controls/IKorvDragBoxBt.h"
+#include "controls/IKorvLabel.h"
 #include "controls/IKorvPanel.h"
 #include "controls/SkinSlots.h"
 #include "framework/IGraphicsWin.h"
@@ -137,8 +139,8 @@ TEST_F(EditorRenderTest, TheWholeEditorDrawsThePinnedPixelsAtScalesOneAndTwo) {
          {0x58f4a41bb5973cfeull, 0x305e5ee618263d5cull, 0xb6e45b70fc0f147dull, 0x773d0df929a711eaull,
           0x077d09a490b3ed6cull, 0xed211bafef96644full, 0xb1a4509f93f68f81ull}},
         {4,
-         {0x8b786d93a973b860ull, 0x2bb1e000d727c076ull, 0x76814e7761ba88b3ull, 0x3e279f2273878575ull,
-          0x8e0f0d45ae8ee6c6ull, 0x2714b52d0cf20069ull, 0x58052524b4b625b0ull}},
+         {0xcead2b9f967e6c98ull, 0x22e6271ce044796eull, 0x7a330489e820aa8bull, 0xd36ebfe8cd8126adull,
+          0x087d955d5f9d303eull, 0xdcb567be9b2aef61ull, 0x1969eb2b04f325a8ull}},
     };
     InstanceModel& current = plug->Current();
     for (int step = 0; step < 16; ++step)
@@ -173,6 +175,30 @@ TEST_F(EditorRenderTest, TheWholeEditorDrawsThePinnedPixelsAtScalesOneAndTwo) {
         sums[6] = ScreenChecksum();
         graphics->Graphics_SetPageMask(pages);
         for (size_t i = 0; i < sums.size(); ++i) EXPECT_EQ(sums[i], test.sums[i]) << "picture " << i;
+    }
+}
+
+// The author panel's top border runs unbroken over its labels at every scale, and their texts are
+// drawn between its borders.
+TEST_F(EditorRenderTest, TheAuthorPanelsTopBorderRunsOverItsLabelsAtEveryScale) {
+    for (int index = -2; index <= 6; ++index) {
+        SCOPED_TRACE(index);
+        plug->ApplyGuiScaleIndex(index);
+        PaintAndSave("author-panel-" + std::to_string(index + 2));
+        const IRECT panel = C().mAuthorPanel->drawRect;
+        const int border = GuiScale().outlineWidth, corner = Scaled(8);
+        for (int y = panel.top; y < panel.top + border; ++y)
+            EXPECT_EQ(Count({panel.left + corner, y, panel.right - corner, y}, kSlotOutline),
+                      panel.right - panel.left - 2 * corner + 1)
+                << "row " << y;
+        // The labels' text is drawn between the borders.
+        const int panelColour = C().mAuthorPanel->panelId;
+        for (const IKorvLabel* label : {C().mAuthorNameLabel, C().mAuthorLinkLabel}) {
+            const IRECT inside{label->drawRect.left, panel.top + border, label->drawRect.right,
+                               panel.bottom - border};
+            EXPECT_LT(Count(inside, panelColour),
+                      (inside.right - inside.left + 1) * (inside.bottom - inside.top + 1));
+        }
     }
 }
 
