@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 class FrameSender;
@@ -108,5 +109,6 @@ class LinkTransfers : public FileTransfers {
     Direction direction_ = Direction::None; // which way the transfer under way goes
     const TransferKind* kind_ = nullptr;    // the kind of the transfer under way, nullptr none
     ProjectParts project_;                  // a project from the unit, part by part
+    std::string shownText_;                 // the progress text last shown, with its percent
     ModelBackup backup_;                    // the model before a load from the unit
 };
