@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 // Sections: set-up; opening and choosing ports; input; sending.
 
@@ -32,6 +33,19 @@ void ShowTimed(const char* text) {
     Editor().ShowStatus(text, kTimedStatusMs);
 }
 
+// The library's own error stays until it is replaced. The program's finding that no MIDI system
+// answers, "no MIDI system: why", is shown for the usual time, its why on a line of its own so
+// that it stays inside the status panel.
+void ShowCreationFailure(const MidiFailure& failure) {
+    if (failure.kind != MidiFailure::kNoSystem) {
+        Editor().ShowStatus(failure.message.c_str(), -1);
+        return;
+    }
+    std::string text = failure.message;
+    if (const size_t colon = text.find(": "); colon != std::string::npos) text.replace(colon, 2, ":\r\n");
+    ShowTimed(text.c_str());
+}
+
 } // namespace
 
 MidiConnection::MidiConnection(MidiSystem& system, AppSettings& settings)
@@ -49,7 +63,7 @@ bool MidiConnection::SetUpMidiPorts() {
     input_.reset();
     input_ = system_.CreateInput(std::string(kInputClientName), kInputQueueLimit, failure);
     if (!input_) {
-        Editor().ShowStatus(failure.message.c_str(), -1);
+        ShowCreationFailure(failure);
         return false;
     }
     {
@@ -59,7 +73,7 @@ bool MidiConnection::SetUpMidiPorts() {
         output_ = system_.CreateOutput(std::string(kOutputClientName), failure);
     }
     if (!output_) {
-        Editor().ShowStatus(failure.message.c_str(), -1);
+        ShowCreationFailure(failure);
         return false;
     }
     input_->SetReceiver([this](const std::vector<uint8_t>& message) { OnMidiInput(message); });

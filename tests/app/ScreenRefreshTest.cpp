@@ -12,6 +12,9 @@
 
 #include "app/AppSettings.h"
 #include "app/FileDialogsPlatform.h"
+#include "app/MidiConnection.h"
+#include "app/MidiSystemRt.h"
+#include "controls/ControlDrawing.h"
 #include "controls/IKorvButton.h"
 #include "controls/IKorvDragBoxBt.h"
 #include "controls/IKorvDragBoxLine.h"
@@ -21,13 +24,16 @@
 #include "controls/IKorvMatrixEditor.h"
 #include "controls/IKorvSyncMenuReceiveBtn.h"
 #include "controls/IKorvSyncMenuSendBtn.h"
+#include "controls/StatusPanels.h"
 #include "editor/EditorCallbacks.h"
 #include "formats/FileDialogs.h"
+#include "framework/ImagingKit.h"
 #include "link/LinkCommand.h"
 #include "model/EditClipboard.h"
 #include "model/GlobalState.h"
 #include "model/ParamAccess.h"
 #include "model/ParamNames.h"
+#include "tests/app/MidiFakeSystem.h"
 
 #include <cstring>
 #include <filesystem>
@@ -637,6 +643,50 @@ TEST_F(ScreenTest, TheOpenEditorShowsTheModelAsAnInstanceSwitchShowsIt) {
     if (ScreenPixels() != opened) {
         backend->SaveScreen(RenderPath("screen", "opened-switched-back"));
         ADD_FAILURE() << "the window differs after the instance was switched away and back";
+    }
+}
+
+// The program's own status texts stay inside the message panel over the matrix editor at every
+// scale step and at free scales: the finding that no MIDI system answers, for each set of systems
+// looked for, as the MIDI set-up shows it, and the program's own transfer and file texts.
+TEST_F(ScreenTest, TheProgramsOwnStatusTextsStayInsideTheMessagePanel) {
+    std::vector<std::string> texts = {"error: USB Link transfer running", "error: file too large",
+                                      "USB Link unit-app overflow Error"};
+    using Api = MidiSystemRt::Api;
+    for (const std::vector<Api>& apis : {std::vector{Api::kAlsa, Api::kJack}, {Api::kAlsa}, {Api::kJack}}) {
+        MidiFakeSystem system;
+        system.ports.createFailure = MidiSystemRt::NoSystemText(apis);
+        system.ports.createKind = MidiFailure::kNoSystem;
+        MidiConnection connection(system, Settings());
+        connection.SetUpMidiPorts();
+        texts.push_back(plug->Status().text);
+    }
+    constexpr uint32_t kGround = 0xFF102030u; // what the panel leaves untouched
+    const auto check = [&](const std::string& scale) {
+        // The area and its panel {L + [40], cy - [25], R - [50], cy - [25] + [50]}.
+        const IRECT area = C().mMatrixEditor->drawRect;
+        const int cy = (area.top + area.bottom) / 2;
+        const IRECT panel{area.left + Scaled(40), cy - Scaled(25), area.right - Scaled(50),
+                          cy - Scaled(25) + Scaled(50)};
+        for (const std::string& text : texts) {
+            KitFillRect(graphics->BackBuffer(), area.left, area.top, area.DrawWidth(), area.DrawHeight(),
+                        kGround, 1.0f, kKitCopy);
+            DrawMessageOverlay(graphics, &area, text.c_str());
+            int outside = 0;
+            for (int y = area.top; y <= area.bottom; ++y)
+                for (int x = area.left; x <= area.right; ++x)
+                    outside += (x < panel.left || x > panel.right || y < panel.top || y > panel.bottom) &&
+                               Pixel(x, y) != kGround;
+            EXPECT_EQ(outside, 0) << "\"" << text << "\" at " << scale;
+        }
+    };
+    for (int index = -2; index <= 6; ++index) {
+        plug->ApplyGuiScaleIndex(index);
+        check("scale step " + std::to_string(index));
+    }
+    for (int percent : {55, 85, 110, 135, 165, 210, 260, 333, 400}) {
+        plug->ApplyGuiScalePercent(percent);
+        check(std::to_string(percent) + " %");
     }
 }
 
