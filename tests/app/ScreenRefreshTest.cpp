@@ -15,6 +15,8 @@
 #include "app/MidiConnection.h"
 #include "app/MidiSystemRt.h"
 #include "controls/ControlDrawing.h"
+#include "controls/IKorvBlockSelector.h"
+#include "controls/IKorvBlockSelectorButton.h"
 #include "controls/IKorvButton.h"
 #include "controls/IKorvDragBoxBt.h"
 #include "controls/IKorvDragBoxLine.h"
@@ -29,11 +31,13 @@
 #include "formats/FileDialogs.h"
 #include "framework/ImagingKit.h"
 #include "link/LinkCommand.h"
+#include "model/AutomationState.h"
 #include "model/EditClipboard.h"
 #include "model/GlobalState.h"
 #include "model/ParamAccess.h"
 #include "model/ParamNames.h"
 #include "tests/app/MidiFakeSystem.h"
+#include "tests/support/AutomationItems.h"
 
 #include <cstring>
 #include <filesystem>
@@ -198,46 +202,59 @@ void AddProgramRows(Rows& rows) {
 }
 
 // One configuration of the step-lane menu: the mode, the lane the matrix editor shows, the gate
-// lane's mode, where the grid is pressed, and the menu entries (index, name) after "Set all".
+// lane's mode, where the grid is pressed (0 its top, 1 its bottom), where the lane is first set
+// whole for the entries after "Set all" to have something to change (below 0: not), and those
+// entries (index, name).
 struct LaneMenu {
     const char* name;
     int mode;
     int lane;
     int gateMode;
     float height;
+    float setFirst;
     std::vector<std::pair<int, const char*>> entries;
 };
 
 void AddStepLaneRows(Rows& rows) {
+    constexpr float kNone = -1.0f;
     const std::vector<std::pair<int, const char*>> shift = {{2, "ShiftUp"}, {3, "ShiftDown"}};
     const std::vector<std::pair<int, const char*>> valued = {
         {2, "Reset"}, {3, "Quantize"}, {5, "ShiftUp"}, {6, "ShiftDown"}};
     const LaneMenu menus[] = {
-        {"ArpVelocity", 1, kLaneVelocity, 0, 0.5f, valued},
-        {"ArpGateTime", 1, kLaneGateTime, 0, 0.5f, valued},
-        {"ArpGateChannel", 1, kLaneGateTime, 1, 0.5f, shift},
-        {"ArpGateChance", 1, kLaneGateTime, 2, 0.5f, valued},
-        {"ArpStepType", 1, kLaneStepType, 0, 0.5f, {{2, "MuteAll"}}},
-        {"ArpKeySelect", 1, kLaneKeySelect, 0, 0.5f, {{2, "ShiftUp"}, {3, "ShiftDown"}, {5, "FlipKeys"}}},
-        {"ArpOctave", 1, kLaneOctave, 0, 0.5f, shift},
-        {"ArpScaleStep", 1, kLaneScaleStep, 0, 0.5f, shift},
-        {"FixedKeysVelocity", 2, kLaneVelocity, 0, 0.5f, valued},
-        {"FixedKeysKeySelect", 2, kLaneKeySelect, 0, 0.5f, {{5, "FlipKeys"}}},
+        {"ArpVelocity", 1, kLaneVelocity, 0, 0.5f, kNone, valued},
+        {"ArpGateTime", 1, kLaneGateTime, 0, 0.5f, kNone, valued},
+        {"ArpGateChannel", 1, kLaneGateTime, 1, 0.5f, 0.5f, shift},
+        {"ArpGateChance", 1, kLaneGateTime, 2, 0.5f, 0.5f, valued},
+        {"ArpStepType", 1, kLaneStepType, 0, 0.5f, kNone, {{2, "MuteAll"}}},
+        {"ArpKeySelect",
+         1,
+         kLaneKeySelect,
+         0,
+         0.5f,
+         kNone,
+         {{2, "ShiftUp"}, {3, "ShiftDown"}, {5, "FlipKeys"}}},
+        {"ArpOctave", 1, kLaneOctave, 0, 0.2f, kNone, shift},
+        {"ArpScaleStep", 1, kLaneScaleStep, 0, 0.5f, kNone, shift},
+        {"FixedKeysVelocity", 2, kLaneVelocity, 0, 0.5f, kNone, valued},
+        {"FixedKeysKeySelect", 2, kLaneKeySelect, 0, 0.5f, kNone, {{5, "FlipKeys"}}},
+        // Drum lane 1 holds a note on every fourth step; its velocities are set from the
+        // velocity area at the top first.
         {"DrumChoices",
          3,
-         1,
+         0,
          0,
          0.8f,
+         0.2f,
          {{2, "QuantizeVelocity"},
           {3, "ResetVelocity"},
           {5, "VelocityUp"},
           {6, "VelocityDown"},
           {8, "MuteAll"}}},
-        {"DrumVelocity", 3, 1, 0, 0.2f, {}},
-        {"StrumVelocity", 4, kLaneVelocity, 0, 0.5f, valued},
-        {"StrumStepType", 4, kLaneStepType, 0, 0.5f, {{2, "MuteAll"}}},
-        {"StrumVeloSpread", 4, kLaneGateTime, 0, 0.5f, shift},
-        {"StrumOneString", 4, kLaneScaleStep, 0, 0.5f, shift},
+        {"DrumVelocity", 3, 0, 0, 0.2f, kNone, {}},
+        {"StrumVelocity", 4, kLaneVelocity, 0, 0.5f, 0.05f, valued},
+        {"StrumStepType", 4, kLaneStepType, 0, 0.5f, kNone, {{2, "MuteAll"}}},
+        {"StrumVeloSpread", 4, kLaneGateTime, 0, 0.2f, kNone, shift},
+        {"StrumOneString", 4, kLaneScaleStep, 0, 0.5f, kNone, shift},
     };
     for (const LaneMenu& menu : menus) {
         const Step prepare = [menu](ScreenTest& t) {
@@ -251,9 +268,13 @@ void AddStepLaneRows(Rows& rows) {
         const float height = menu.height;
         Add(rows, std::string("StepLane") + menu.name + "_SetAll", prepare,
             [height](ScreenTest& t) { t.MatrixMenu({0}, height); });
+        const Step prepareEntries = [prepare, menu](ScreenTest& t) {
+            prepare(t);
+            if (menu.setFirst >= 0.0f) t.MatrixMenu({0}, menu.setFirst);
+        };
         for (const auto& [entry, what] : menu.entries) {
             const int chosen = entry;
-            Add(rows, std::string("StepLane") + menu.name + "_" + what, prepare,
+            Add(rows, std::string("StepLane") + menu.name + "_" + what, prepareEntries,
                 [chosen, height](ScreenTest& t) { t.MatrixMenu({chosen}, height); });
         }
     }
@@ -490,7 +511,6 @@ void AddFileRows(Rows& rows) {
         const char* file;
     };
     const FileKind kinds[] = {{"Project", kMenuProject, 1, 0, "take.bap"},
-                              {"Automation", kMenuProject, 4, 3, "take.baa"},
                               {"Bank", kMenuBank, 1, 0, "take.fxb"},
                               {"Program", kMenuProgram, 1, 0, "take.fxp"}};
     for (const FileKind& kind : kinds) {
@@ -511,6 +531,36 @@ void AddFileRows(Rows& rows) {
                 t.MainMenu({k.menu, k.load});
             });
     }
+    // Automation data shows in the automation view, opened from the "OTHER" block of HW-ONLY.
+    Add(
+        rows, "LoadAutomation",
+        [](ScreenTest& t) {
+            Automation_AddLearnedItem(MakeMidiItem(0, 20, 0, 30));
+            t.ChooseFile("take.baa");
+            t.MainMenu({kMenuProject, 4});
+            Automation_ResetTables();
+            t.Press(t.C().mBlockSelector->Button(2));
+            t.Press(t.C().mEditAutomationButton);
+        },
+        [](ScreenTest& t) {
+            t.ChooseFile("take.baa");
+            t.MainMenu({kMenuProject, 3});
+        });
+    Add(
+        rows, "ReceiveAutomation",
+        [](ScreenTest& t) {
+            t.LinkOn();
+            Automation_AddLearnedItem(MakeMidiItem(0, 20, 0, 30));
+            t.PressForMenu(t.C().mSendButton, {3}, false);
+            t.Pump();
+            Automation_ResetTables();
+            t.Press(t.C().mBlockSelector->Button(2));
+            t.Press(t.C().mEditAutomationButton);
+        },
+        [](ScreenTest& t) {
+            t.PressForMenu(t.C().mReceiveButton, {3}, false);
+            t.Pump();
+        });
     // "Send: Bank" and "Send: Program" are entries 1 and 2 of the SEND menu, "Get: ..." the same
     // of the RECEIVE menu.
     for (const auto& [name, entry] : {std::pair{"Bank", 1}, std::pair{"Program", 2}}) {
@@ -697,7 +747,12 @@ TEST_P(ScreenRefreshTest, TheWindowShowsWhatTheModelHolds) {
     if (operation.prepare) operation.prepare(*this);
     Pump();
     plug->CloseStatus();
+    for (int i = 0; i < 8; ++i) WindowTick();
     ShowAllAfresh();
+    // The ticks repaint only what is marked: with nothing changed one paints nothing.
+    const int presents = Backend().PresentCount();
+    WindowTick();
+    ASSERT_EQ(Backend().PresentCount(), presents) << "an idle tick painted";
     const std::vector<uint32_t> before = ScreenPixels();
     EXPECT_TRUE(RepaintMatchesFresh("screen", operation.name, [&] { operation.perform(*this); }));
     if (operation.changesWindow) {
