@@ -326,6 +326,41 @@ void AddEditRows(Rows& rows) {
             [entry](ScreenTest& t) { t.PressForMenu(t.C().mPatternPageBox, {entry}); });
     }
     Add(rows, "MainMenuBank_Initialize", nullptr, [](ScreenTest& t) { t.MainMenu({kMenuBank, 3}); });
+
+    // The chain, variation and meta-chain submenus, with chain 1, its variation 1 and meta-chain 1
+    // in effect; a paste takes the second of each, copied first.
+    const Command chainCommands[] = {{"Copy", 0},   {"Paste", 1}, {"Duplicate", 2}, {"InsertInitial", 3},
+                                     {"Delete", 4}, {"Clear", 6}, {"ClearAll", 7}};
+    const struct {
+        const char* name;
+        int menu;
+        int param;
+        Step inEffect;
+    } chainMenus[] = {
+        {"Chain", 3, kParamCurrentChain, [](ScreenTest& t) { t.Store(kParamCurrentChain, 0); }},
+        {"ChainVariation", 4, kParamChainVariation,
+         [](ScreenTest& t) {
+             t.Store(kParamCurrentChain, 0);
+             t.Store(kParamChainVariation, 0);
+         }},
+        {"MetaChain", 5, kParamCurMetaChain, [](ScreenTest& t) { t.Store(kParamCurMetaChain, 0); }},
+    };
+    for (const auto& m : chainMenus) {
+        const int menu = m.menu, param = m.param;
+        const Step inEffect = m.inEffect;
+        for (const Command& c : chainCommands) {
+            const int entry = c.entry;
+            const Step prepare = entry != 1 ? inEffect : [inEffect, menu, param](ScreenTest& t) {
+                inEffect(t);
+                t.Store(param, 1);
+                t.MainMenu({menu, 0});
+                t.Store(param, 0);
+            };
+            Add(rows, std::string("MainMenu") + m.name + "_" + c.name, prepare, [menu, entry](ScreenTest& t) {
+                t.MainMenu({menu, entry});
+            });
+        }
+    }
 }
 
 // Frames from the unit that change steps, a lane, a program, a name, a chain or the play state.
@@ -595,6 +630,28 @@ void AddViewRows(Rows& rows) {
             [mode](ScreenTest& t) { t.Store(kParamOperationMode, mode); },
             [](ScreenTest& t) { t.Store(kParamOperationMode, kModeArpeggiator); });
     }
+    for (int block = 0; block < 3; ++block)
+        Add(
+            rows, "Block" + std::to_string(block + 1),
+            [block](ScreenTest& t) { t.Press(t.C().mBlockSelector->Button(block == 0 ? 1 : 0)); },
+            [block](ScreenTest& t) { t.Press(t.C().mBlockSelector->Button(block)); });
+    const Step hwOnly = [](ScreenTest& t) { t.Press(t.C().mBlockSelector->Button(2)); };
+    Add(rows, "AutomationViewOpened", hwOnly, [](ScreenTest& t) { t.Press(t.C().mEditAutomationButton); });
+    Add(
+        rows, "AutomationViewClosed",
+        [hwOnly](ScreenTest& t) {
+            hwOnly(t);
+            t.Press(t.C().mEditAutomationButton);
+        },
+        [](ScreenTest& t) { t.Press(t.C().mCloseAutomationButton); });
+    // The drum lane menu of the drum sequencer: a lane chosen from "Select lane", and the drum
+    // notes reset.
+    const Step drum = [](ScreenTest& t) { t.Store(kParamOperationMode, kModeDrumLane); };
+    Add(rows, "DrumLaneMenu_SelectLane", drum, [](ScreenTest& t) {
+        t.PressForMenu(t.C().mDrumLaneBox, {1, 3});
+    });
+    Add(rows, "DrumLaneMenu_ResetDrumNotes", drum,
+        [](ScreenTest& t) { t.PressForMenu(t.C().mDrumLaneBox, {7}); });
     Add(rows, "Scale150", nullptr, [](ScreenTest& t) { t.Store(kParamGuiScale, 2); });
     Add(rows, "Scale75", nullptr, [](ScreenTest& t) { t.Store(kParamGuiScale, -1); });
     Add(rows, "WindowResized", nullptr, [](ScreenTest& t) { t.Backend().UserResize(1200, 835); });
