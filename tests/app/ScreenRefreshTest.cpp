@@ -90,6 +90,8 @@ class ScreenTest : public EditorScreenTest {
     }
     void TearDown() override {
         InstallFileDialogs(nullptr);
+        // The skin table lives for the run: the next test starts with the built-in skin again.
+        if (SkinTable* skins = GuiSkins()) skins->SelectSkin(0);
         EditorScreenTest::TearDown();
         Settings() = AppSettings{};
         fs::remove_all(root);
