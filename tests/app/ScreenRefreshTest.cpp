@@ -476,10 +476,15 @@ void AddUnitRows(Rows& rows) {
         t.LinkOn();
         t.Store(kParamOperationMode, kModeDrumLane);
     };
-    Add(rows, "Unit_DrumQuantizeVelocity", drum, edit(kCmdLaneQuantizeVelocity, {1, 0, 0}));
-    Add(rows, "Unit_DrumSetVelocity", drum, edit(kCmdLaneSetVelocity, {1, 0, 0, 100}));
-    Add(rows, "Unit_DrumAddVelocity", drum, edit(kCmdLaneAddVelocity, {1, 0, 0, -8}));
-    Add(rows, "Unit_DrumStepVelocity", drum, frame(kCmdStepVelocity, param(LaneParam(1, 0), 20)));
+    // On drum lane 1, the one the matrix editor shows.
+    const Step drumAt70 = [drum, edit](ScreenTest& t) {
+        drum(t);
+        edit(kCmdLaneSetVelocity, {0, 0, 0, 70})(t);
+    };
+    Add(rows, "Unit_DrumQuantizeVelocity", drumAt70, edit(kCmdLaneQuantizeVelocity, {0, 0, 0}));
+    Add(rows, "Unit_DrumSetVelocity", drum, edit(kCmdLaneSetVelocity, {0, 0, 0, 100}));
+    Add(rows, "Unit_DrumAddVelocity", drum, edit(kCmdLaneAddVelocity, {0, 0, 0, -8}));
+    Add(rows, "Unit_DrumStepVelocity", drum, frame(kCmdStepVelocity, param(LaneParam(0, 0), 20)));
     Add(rows, "Unit_ChainInitialize", withChain, edit(kCmdChainInitialize, {0, 0}));
     Add(rows, "Unit_ChainInsert", withChain, edit(kCmdChainInsert, {0, 0}));
     Add(rows, "Unit_ChainDelete", withChain, edit(kCmdChainDelete, {0, 0}));
