@@ -200,7 +200,7 @@ void InsertStep(const EditArgs& a) {
     Clipboard_Empty();
 }
 
-// Only the key-select lane flips; the header is refreshed for any lane.
+// Only the key-select lane flips, and is repainted; the header is refreshed for any lane.
 void FlipKeys(const EditArgs& a) {
     if (a.lane == kKeySelectLane) Program_FlipKeys(*a.record, a.program);
     RefreshChangedSteps(*a.record, a.program, kKeySelectLane);

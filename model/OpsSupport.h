@@ -21,7 +21,7 @@ void RefreshChangedProgram(const InstanceModel& instance, int program);
 // is the current one the program header is refreshed, and while the program is the one shown,
 // the matrix editor and the rows of those lanes are repainted.
 void RefreshChangedSteps(const InstanceModel& instance, int program, int lane);
-constexpr int kAllLanes = -1;
+constexpr int kAllLanes = -1; // the lane of RefreshChangedSteps for all six
 
 // "i%d:" with the instance number + 1.
 std::string InstancePrefix(const InstanceModel& instance);

@@ -67,6 +67,7 @@ struct Operation {
 
 class ScreenTest : public EditorScreenTest {
   public:
+    using EditorScreenTest::WindowTick;
     using EditorTest::C;
     using EditorTest::Inst;
     using EditorTest::LinkOn;
@@ -194,6 +195,14 @@ void AddProgramRows(Rows& rows) {
     // The chooser's first entry is a separator, then a submenu for each 16 programs.
     Add(rows, "ProgramFromTheChooser", nullptr, [](ScreenTest& t) {
         t.PressForMenu(t.C().mProgramChooserButton, {1, 1}, false);
+    });
+    // The pattern shift buttons rotate the program's steps; the name field takes a typed name.
+    Add(rows, "PatternShiftLeft", nullptr, [](ScreenTest& t) { t.Press(t.C().mShiftLeftButton); });
+    Add(rows, "PatternShiftRight", nullptr, [](ScreenTest& t) { t.Press(t.C().mShiftRightButton); });
+    Add(rows, "ProgramNameTyped", nullptr, [](ScreenTest& t) {
+        t.Backend().QueueTextEntry("Typed name", true);
+        t.Press(t.C().mProgramNameEdit);
+        t.WindowTick(); // the entry closes with the next tick
     });
     // A chain slot's chooser: "- no program -", "=> Set step to ...", a separator, the groups.
     Add(
