@@ -190,11 +190,15 @@ void AppSettings::ReadLines(std::FILE* file) {
 
 void AppSettings::ClampGuiSettings() {
     for (int param = kFirstGuiParam; param <= kLastGuiParam; ++param) {
+        // The skin range follows the skins found when the editor is built, later, and the build
+        // writes a saved index that names no skin (a negative one too) back as 0; until then only
+        // the skin table's own limit holds.
+        if (param == kParamGuiSkin) {
+            GuiValue(param) = std::min<int32_t>(GuiValue(param), SkinTable::kMaxSkins - 1);
+            continue;
+        }
         const ParamInfo_t& row = GetParamDefStatic(param);
-        // The skin range follows the skins found when the editor is built, later; until then
-        // only the skin table's own limit holds.
-        const int max = param == kParamGuiSkin ? SkinTable::kMaxSkins - 1 : row.max;
-        GuiValue(param) = std::clamp<int32_t>(GuiValue(param), row.min, max);
+        GuiValue(param) = std::clamp<int32_t>(GuiValue(param), row.min, row.max);
     }
 }
 

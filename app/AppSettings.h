@@ -27,7 +27,9 @@ class AppSettings {
 
     // Reads configFolder/Korvel/Korvel.ini, creating the folder, and the file with the current
     // values when it is missing. A file that is there but cannot be read is left alone and is
-    // never written over in this run. Every GUI integer read is clamped to its parameter's range.
+    // never written over in this run. Every GUI integer read is clamped to its parameter's range,
+    // but for the skin index: it is kept below the skin table's limit, and the editor's build
+    // checks it against the skins it finds and writes one that names no skin back as 0.
     void ReadSettingsIni(const std::string& configFolder);
 
     // Writes the whole file from the current values (through a temporary file, so a failed write

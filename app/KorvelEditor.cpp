@@ -7,7 +7,9 @@
 #include "controls/GuiMetrics.h"
 #include "framework/IGraphics.h"
 #include "model/GlobalState.h"
+#include "model/InstanceOps.h"
 #include "model/ParamAccess.h"
+#include "model/ParamChange.h"
 #include "model/PlayState.h"
 #include "platform/Paths.h"
 
@@ -61,7 +63,10 @@ void Korvel::OpenEditor(PlatformWindow* /*parent*/) {
         Editor().SetProgSeqPosition(current.instanceNumber, current.seqPosition);
         current.shownSeqPosition = current.seqPosition;
     }
-    Editor().RefreshProgramView(current.instanceNumber);
+    // Everything that shows the current instance takes the model's values, as a switch to the
+    // instance shows them (its pages and LEDs, buttons and names with its program): none keeps
+    // the state it was made with.
+    SelectCurrentInstance(current, kChangeRefresh);
 }
 
 SkinLookup Korvel::PrepareSkin() {

@@ -9,6 +9,7 @@
 #include "link/LinkCommand.h"
 #include "link/UnitLink.h"
 #include "model/EditOps.h"
+#include "model/OpsSupport.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
 #include "model/PlayState.h"
@@ -98,7 +99,7 @@ void Korvel::ShuffleSteps() {
         const uint32_t second = draw();
         Program_SwapSteps(model, int(first % uint32_t(steps)), int(second % uint32_t(steps)), 0);
     }
-    Editor().RefreshProgramHeader(false);
+    RefreshChangedSteps(model, model.currentProgram, kAllLanes);
     if (!GetLink().IsOff()) GetLink().Transfers().Link_SendProgram();
 }
 

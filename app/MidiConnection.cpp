@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 // Sections: set-up; opening and choosing ports; notices; input; sending.
 
@@ -30,6 +31,19 @@ void CopyName(char (&field)[MidiConnection::kNameSize], const std::string& name)
 
 void ShowTimed(const char* text) {
     Editor().ShowStatus(text, kTimedStatusMs);
+}
+
+// The library's own error stays until it is replaced. The program's finding that no MIDI system
+// answers, "no MIDI system: why", is shown for the usual time, its why on a line of its own so
+// that it stays inside the status panel.
+void ShowCreationFailure(const MidiFailure& failure) {
+    if (failure.kind != MidiFailure::kNoSystem) {
+        Editor().ShowStatus(failure.message.c_str(), -1);
+        return;
+    }
+    std::string text = failure.message;
+    if (const size_t colon = text.find(": "); colon != std::string::npos) text.replace(colon, 2, ":\r\n");
+    ShowTimed(text.c_str());
 }
 
 } // namespace
@@ -59,7 +73,7 @@ bool MidiConnection::SetUpMidiPorts() {
         output_ = system_.CreateOutput(std::string(kOutputClientName), failure);
     }
     if (!HasSystem()) {
-        Editor().ShowStatus(failure.message.c_str(), -1);
+        ShowCreationFailure(failure);
         return false;
     }
     // The watch starts before the ports are listed, so that no port that comes after the

@@ -13,9 +13,10 @@
 // The outcome of a call into the MIDI library.
 struct MidiFailure {
     enum Kind {
-        kNone,   // the call succeeded
-        kDriver, // the system's driver failed, or the port is gone
-        kOther,  // any other error, told by its message
+        kNone,     // the call succeeded
+        kDriver,   // the system's driver failed, or the port is gone
+        kOther,    // any other error, told by its message
+        kNoSystem, // no MIDI system answers; the message is the program's own finding
     };
     Kind kind = kNone;
     std::string message; // the library's own text

@@ -202,7 +202,7 @@ std::string MidiSystemRt::NoSystemText(const std::vector<Api>& apis) {
 
 template <typename Made, typename Make>
 std::unique_ptr<Made> MidiSystemRt::Create(MidiFailure& failure, const Make& make) {
-    failure = {MidiFailure::kOther, NoSystemText(apis_)};
+    failure = {MidiFailure::kNoSystem, NoSystemText(apis_)};
     bool answered = false;
     for (Api api : apis_) {
         if (!IsCompiled(RtApiOf(api)) || !Answers(api)) continue;

@@ -63,6 +63,7 @@ bool IKorvLabel::Paint(IGraphics* target) {
     ITextStyle style = StyleForPaint();
     IRECT textRect = drawRect;
     textRect.right += 1;
+    textRect.top -= textRaise;
     // Measured before the fill, so that the first paint of a new text already covers the old one.
     if (measuredWidth_ == 0 && text_[0] != '\0') {
         IRECT extent = textRect;

@@ -37,6 +37,10 @@ class IKorvLabel : public IControl {
     // The width the text was last measured at (plus 2), 0 while not measured.
     int MeasuredWidth() const { return measuredWidth_; }
 
+    // Rows the text's cell starts above the draw rectangle: a rectangle that leaves out the
+    // border of a panel above it keeps its text where the ink is centred.
+    int textRaise = 0;
+
     friend void Label_SetText(IKorvLabel* label, const char* text);
     friend void Label_SetClickValue(IKorvLabel* label, int value);
 

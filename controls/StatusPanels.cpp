@@ -38,9 +38,9 @@ void DrawMessageOverlay(IGraphics* graphics, const IRECT* area, const char* text
     const IRECT panel{area->left + Scaled(40), top, area->right - Scaled(50), top + Scaled(50)};
     const IBlend copy{1, 1.0f};
     graphics->FillRoundedBox(SkinColour(kScrBackColor), panel, &copy, kMessageRadius, false);
-    KitRoundRectOutline(graphics->BackBuffer(), float(panel.left), float(panel.top),
-                        float(panel.DrawWidth() - 1), float(panel.DrawHeight() - 1),
-                        SkinColour(kScrLineColorDark).Pixel(), 1.0f, kKitCopy);
+    // On the panel's own edge pixels: the kit's outline spans as many pixels as it is given.
+    KitRoundRectOutline(graphics->BackBuffer(), float(panel.left), float(panel.top), float(panel.DrawWidth()),
+                        float(panel.DrawHeight()), SkinColour(kScrLineColorDark).Pixel(), 1.0f, kKitCopy);
     const PanelText shown(text);
     if (shown.Empty()) return;
     ITextStyle style = PanelStyle();

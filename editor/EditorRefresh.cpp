@@ -152,6 +152,7 @@ void EditorRefresh::RefreshParamControls(int index) {
     if (index == kParamCurrentChain || index == kParamChainVariation) ShowPendingSwitch(index);
     if (index >= kFirstLaneParam && index <= kLastLaneParam)
         c_.mMatrixEditor->MatrixEditor_StepChanged(index);
+    if (index == infoIndex_) RefreshParamInfo();
 }
 
 // A chain or variation switch waiting for its quantize point shows on its box.
@@ -193,6 +194,8 @@ void EditorRefresh::RefreshProgramHeader(bool repaintStepPanel) {
         RefreshLaneTitle(kLaneGateTime);
         RefreshLaneTitle(kLaneScaleStep);
     }
+    // A load, a receive or another program may have changed the value the info line shows.
+    RefreshParamInfo();
     graphics->EndBatch();
     UpdatePageBoundsAndStep(m);
 }
@@ -496,6 +499,11 @@ void EditorRefresh::ShowParamInfo(int instance, int index) {
     char text[kInfoTextSize];
     std::snprintf(text, sizeof text, "%03d: %s = %d / %.0f", index, name, value, scaled);
     Label_SetText(c_.mInfoLabels[kParamInfoLabel], text);
+    infoIndex_ = index;
+}
+
+void EditorRefresh::RefreshParamInfo() {
+    if (infoIndex_ > 0) ShowParamInfo(Current().instanceNumber, infoIndex_);
 }
 
 void EditorRefresh::ShowPlayingPage(int instance, int page) {

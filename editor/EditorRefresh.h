@@ -55,6 +55,8 @@ class EditorRefresh {
     void ShowPlayState(int instance, bool playing);
     // The info line: "%03d: name = value / value scaled to 0..127".
     void ShowParamInfo(int instance, int index);
+    // The info line again for the parameter it shows, with the current instance's value.
+    void RefreshParamInfo();
     void ShowPlayingPage(int instance, int page);
     void LightStepLed(int instance, int led);
     void DropStepSelection(int instance);
@@ -85,4 +87,5 @@ class EditorRefresh {
     EditorControls& c_;            // the controls
     const LayoutMetrics& metrics_; // places of the last layout pass
     int seqBox_ = -1;              // the program-sequence box highlighted, -1 none
+    int infoIndex_ = 0;            // the parameter the info line shows, 0 none
 };

@@ -45,6 +45,8 @@ void EditorWindow::LayoutPass() {
     // The pass puts the condition texts and value boxes where three values stand; the panel puts
     // them back for the chain in effect.
     refresh_.RefreshProgramSequencePanel();
+    // A scale change or a resize may have changed the value the info line shows.
+    refresh_.RefreshParamInfo();
 }
 
 void EditorWindow::LayoutLanes(int mode) {

@@ -76,6 +76,7 @@ class EditorWindow : public EditorView {
     void RepaintLane(int lane) override { refresh_.RepaintLane(lane); }
     void ShowDrumLane(int lane) override { refresh_.ShowDrumLane(lane); }
     void ClearDrumNoteHighlight(int lane, int note) override { refresh_.ClearDrumNoteHighlight(lane, note); }
+    void RefreshAutomationList() override { MarkAutomationListDirty(); }
 
     const EditorControls& Controls() const { return controls_; }
     const EditorCallbacks& Callbacks() const { return callbacks_; }

@@ -41,6 +41,8 @@
 #include "editor/LayoutMetrics.h"
 #include "framework/IGraphics.h"
 
+#include <algorithm>
+
 namespace {
 
 // ---- 1. Anchors ---------------------------------------------------------------------------------
@@ -429,9 +431,20 @@ void PlaceInfoAndAuthor(EditorControls& c, const Anchors& a) {
     const int ta = a.YA + (a.D(14) - ink.height + 1) / 2 - ink.top;
     const int h = ink.height + ink.top;
     const int ww = a.gui.windowWidth;
-    PlaceControl(c.mAuthorNameLabel, a.XP + a.D(9) - 1, ta, a.D(170), h);
-    PlaceControl(c.mAuthorLinkLabel, a.XP + ww - a.D(9) - a.D(140), ta, a.D(140), h);
-    PlaceControl(c.mAuthorNoteLabel, a.XP + ww / 2 - a.D(50), ta, a.D(100), h);
+    // Where the text's cell reaches into the panel's top border (at the larger scales), the
+    // labels start below the border, which they would paint over, and keep their text in place.
+    const int top = std::max(ta, a.YA + a.gui.outlineWidth);
+    const struct {
+        IKorvLabel* label;
+        int left;
+        int width;
+    } authorLabels[] = {{c.mAuthorNameLabel, a.XP + a.D(9) - 1, a.D(170)},
+                        {c.mAuthorLinkLabel, a.XP + ww - a.D(9) - a.D(140), a.D(140)},
+                        {c.mAuthorNoteLabel, a.XP + ww / 2 - a.D(50), a.D(100)}};
+    for (const auto& author : authorLabels) {
+        PlaceControl(author.label, author.left, top, author.width, ta + h - top);
+        author.label->textRaise = top - ta;
+    }
 }
 
 } // namespace

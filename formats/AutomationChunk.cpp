@@ -1,6 +1,7 @@
 #include "formats/AutomationChunk.h"
 
 #include "model/AutomationState.h"
+#include "model/EditorHooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -123,6 +124,7 @@ int32_t Automation_SetChunk(const ChunkBuffer& buffer, int32_t offset) {
     const ChunkTag top = view.TagAt(offset);
     if (!top.Is("autm") || top.length < 1) {
         Automation_ResetTables();
+        Editor().RefreshAutomationList();
         return offset;
     }
     AutomationState& s = Automation();
@@ -163,5 +165,6 @@ int32_t Automation_SetChunk(const ChunkBuffer& buffer, int32_t offset) {
     std::memset(Raw(s.outputs + counted), 0,
                 sizeof(AutomationOutput) * static_cast<size_t>(kAutomationOutputMax - counted));
     AutomationOutput_RebuildLists();
+    Editor().RefreshAutomationList();
     return static_cast<int32_t>(std::min<int64_t>(pos, view.Capacity()));
 }

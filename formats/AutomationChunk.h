@@ -18,5 +18,5 @@ void Automation_GetChunk(ChunkBuffer& buffer);
 // (never beyond the buffer). Without an "autm" chunk there the tables are emptied and the offset
 // is returned. Reading never fails: missing parts leave their tables empty, counts are limited to
 // the 128 records of a table, and an item whose input number lies beyond its list heads stays
-// unlinked.
+// unlinked. The automation list is then shown anew.
 int32_t Automation_SetChunk(const ChunkBuffer& buffer, int32_t offset);

@@ -4,8 +4,8 @@
 #include "formats/ChunkUpgrade.h"
 #include "formats/LzssDecoder.h"
 #include "formats/LzssEncoder.h"
-#include "model/EditorHooks.h"
 #include "model/GlobalState.h"
+#include "model/OpsSupport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,10 +14,6 @@ namespace {
 
 constexpr int32_t kWorkArea = 768; // room for the body, compressed or not
 constexpr const char* kLaneTags[kLaneCount] = {"stp0", "stp1", "stp2", "stp3", "stp4", "stp5"};
-
-bool IsProgramNumber(int program) {
-    return program >= 0 && program < kProgramCount;
-}
 
 // Copies min(length, size) bytes of a chunk body into a record.
 void CopyBody(const ChunkView& view, int64_t pos, uint32_t length, void* dest, int32_t size) {
@@ -120,6 +116,6 @@ int32_t Program_SetChunk(InstanceModel& instance, ChunkBuffer& buffer, int progr
     if (!read) return offset;
 
     Program_UpgradeParams(instance, program);
-    if ((refresh & 1) && &instance == &CurrentInstance()) Editor().RefreshProgramHeader(false);
+    if (refresh & 1) RefreshChangedProgram(instance, program);
     return static_cast<int32_t>(std::min<int64_t>(bodyPos + head.length, view.Capacity()));
 }

@@ -499,13 +499,17 @@ void LinkTransfers::Ack() {
 
 // ---- Endings
 
+// Shown again when the percent or the text changed: the next part, or a project's next bank, can
+// begin at the percent the one before ended with.
 void LinkTransfers::ShowPartProgress(const TransferPart& part, int instance) {
     LinkState& state = state_;
     state.percent = PartPercent(part, state.partOffset, instance);
-    if (state.percent == state.shownPercent) return;
-    state.shownPercent = state.percent;
     const char* format = direction_ == Direction::Sending ? part.sendingText : part.receivingText;
-    Editor().ShowProgress(TransferText(format, part.textArgs, instance).c_str(), state.percent, kStays);
+    std::string text = TransferText(format, part.textArgs, instance);
+    if (state.percent == state.shownPercent && text == shownText_) return;
+    state.shownPercent = state.percent;
+    shownText_ = std::move(text);
+    Editor().ShowProgress(shownText_.c_str(), state.percent, kStays);
 }
 
 void LinkTransfers::Finish() {

@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 class FrameSender;
@@ -107,4 +108,5 @@ class LinkTransfers : public FileTransfers {
     Direction direction_ = Direction::None; // which way the transfer under way goes
     const TransferKind* kind_ = nullptr;    // the kind of the transfer under way, nullptr none
     ProjectParts project_;                  // a project from the unit, part by part
+    std::string shownText_;                 // the progress text last shown, with its percent
 };

@@ -138,10 +138,6 @@ int LaneBase(int lane) {
     return kFirstLaneParam + kStepCount * lane;
 }
 
-void RefreshHeaderIfCurrent(const InstanceModel& instance) {
-    if (IsCurrentInstance(instance)) Editor().RefreshProgramHeader(false);
-}
-
 // ---- The unit's own bank and step commands
 
 void InitializeBank(const EditArgs& a) {
@@ -181,7 +177,7 @@ void PasteStep(const EditArgs& a) {
     StepLanes& to = a.record->lanes[a.program];
     const StepLanes& from = source->lanes[clip.program];
     for (int lane = 0; lane < kLaneCount; ++lane) to.lane[lane][a.step] = from.lane[lane][clip.step];
-    RefreshHeaderIfCurrent(*a.record);
+    RefreshChangedSteps(*a.record, a.program, kAllLanes);
     ShowTimedStatus("Pasted to step %d from step %d, i%d:P%03d", a.step + 1, clip.step + 1,
                     source->instanceNumber + 1, clip.program + 1);
 }
@@ -190,7 +186,7 @@ void DeleteStep(const EditArgs& a) {
     StepLanes& lanes = a.record->lanes[a.program];
     for (auto& lane : lanes.lane) std::memmove(lane + a.step, lane + a.step + 1, size_t(kLastStep - a.step));
     Program_ResetStep(*a.record, kLastStep, a.program);
-    RefreshHeaderIfCurrent(*a.record);
+    RefreshChangedSteps(*a.record, a.program, kAllLanes);
     ShowTimedStatus("Step %d for i%d:P%03d was deleted", a.step + 1, a.instance + 1, a.program + 1);
     Clipboard_Empty();
 }
@@ -199,15 +195,15 @@ void InsertStep(const EditArgs& a) {
     StepLanes& lanes = a.record->lanes[a.program];
     for (auto& lane : lanes.lane) std::memmove(lane + a.step + 1, lane + a.step, size_t(kLastStep - a.step));
     Program_ResetStep(*a.record, a.step, a.program);
-    RefreshHeaderIfCurrent(*a.record);
+    RefreshChangedSteps(*a.record, a.program, kAllLanes);
     ShowTimedStatus("Inserted step %d for i%d:P%03d", a.step + 1, a.instance + 1, a.program + 1);
     Clipboard_Empty();
 }
 
-// Only the key-select lane flips; the header is refreshed for any lane.
+// Only the key-select lane flips, and is repainted; the header is refreshed for any lane.
 void FlipKeys(const EditArgs& a) {
     if (a.lane == kKeySelectLane) Program_FlipKeys(*a.record, a.program);
-    RefreshHeaderIfCurrent(*a.record);
+    RefreshChangedSteps(*a.record, a.program, kKeySelectLane);
 }
 
 // ---- The command table

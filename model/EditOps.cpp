@@ -83,7 +83,7 @@ void Program_PasteCmd(int program, int instance) {
         return;
     }
     Program_Copy(*destination, program, copied, *source);
-    RefreshHeaderIfCurrent(*destination);
+    RefreshChangedProgram(*destination, program);
     ShowTimedStatus("Copied Program %sP%03d -> %sP%03d", InstancePrefix(*source).c_str(), copied + 1,
                     InstancePrefix(*destination).c_str(), program + 1);
 }
@@ -99,7 +99,11 @@ void Program_DuplicateCmd(int program, int instance) {
     Program_InsertInitial(*record, program + 1, 0);
     Program_Copy(*record, program + 1, program, *record);
     ApplyDuplicateNameSuffix(record->programNames[program + 1]);
-    RefreshHeaderIfCurrent(*record);
+    // The programs after it moved up; the one shown is among them when it lies after it.
+    if (record->currentProgram > program)
+        RefreshChangedProgram(*record, record->currentProgram);
+    else
+        RefreshHeaderIfCurrent(*record);
     const std::string prefix = InstancePrefix(*record);
     ShowTimedStatus("Duplicated Program %sP%03d -> %sP%03d", prefix.c_str(), program + 1, prefix.c_str(),
                     program + 2);
@@ -436,7 +440,7 @@ void Page_PasteCmd(int page, int program, int instance) {
     for (int lane = 0; lane < kLaneCount; ++lane)
         std::memmove(to.lane[lane] + kStepsPerPage * page, from.lane[lane] + kStepsPerPage * clip.page,
                      kStepsPerPage);
-    RefreshHeaderIfCurrent(*destination);
+    RefreshChangedSteps(*destination, program, kAllLanes);
     ShowTimedStatus("Pasted from Page %d / i%d:P%03d", clip.page + 1, source->instanceNumber + 1,
                     clip.program + 1);
 }
@@ -453,6 +457,6 @@ void Page_InitializeCmd(int page, int program, int instance) {
             }
         }
     }
-    RefreshHeaderIfCurrent(*record);
+    RefreshChangedSteps(*record, program, kAllLanes);
     ShowTimedStatus("Page %d of i%d:P%03d was initialized", page + 1, instance + 1, program + 1);
 }

@@ -51,6 +51,8 @@ class EditorHooks {
     // follow the selected drum lane; a note box of the drum note row loses its highlight.
     virtual void ShowDrumLane(int /*lane*/) {}
     virtual void ClearDrumNoteHighlight(int /*lane*/, int /*note*/) {}
+    // The automation list shows the automation tables anew, after they were read or emptied.
+    virtual void RefreshAutomationList() {}
 
     // Main object operations that parameter changes trigger.
     virtual void SetCurrentInstance(int /*instance*/) {}

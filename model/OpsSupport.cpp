@@ -11,6 +11,19 @@ bool IsCurrentInstance(const InstanceModel& instance) {
     return &CurrentInstance() == &instance;
 }
 
+void RefreshChangedProgram(const InstanceModel& instance, int program) {
+    if (IsCurrentInstance(instance)) Editor().RefreshProgramHeader(program == instance.currentProgram);
+}
+
+void RefreshChangedSteps(const InstanceModel& instance, int program, int lane) {
+    if (!IsCurrentInstance(instance)) return;
+    Editor().RefreshProgramHeader(false);
+    if (program != instance.currentProgram || !Editor().IsOpen()) return;
+    Editor().RefreshStepLanes();
+    for (int shown = 0; shown < kLaneCount; ++shown)
+        if (lane < 0 || lane == shown) Editor().RepaintLane(shown);
+}
+
 std::string InstancePrefix(const InstanceModel& instance) {
     // Appended: GCC 12 warns (-Wrestrict), wrongly, about the form "i" + std::to_string(n).
     std::string prefix = "i";

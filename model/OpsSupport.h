@@ -1,7 +1,8 @@
 #pragma once
 
-// Small helpers shared by the model operations: the current-instance test, the timed status
-// texts with their instance prefix, and the program context of the lane rows.
+// Small helpers shared by the model operations: the current-instance test, the editor refresh
+// after a program or its steps changed, the timed status texts with their instance prefix, and
+// the program context of the lane rows.
 
 #include <string>
 
@@ -11,6 +12,16 @@ constexpr int kStatusTimeoutMs = 2000;
 
 // True when the instance is the current one.
 bool IsCurrentInstance(const InstanceModel& instance);
+
+// After a program of the instance changed as a whole (its parameters, lanes and name): while
+// the instance is the current one the program header is refreshed, and while the program is the
+// one shown, the step editor with its lanes and program parameters is repainted too.
+void RefreshChangedProgram(const InstanceModel& instance, int program);
+// After steps of a program changed, in one lane (0..5) or in all six (-1): while the instance
+// is the current one the program header is refreshed, and while the program is the one shown,
+// the matrix editor and the rows of those lanes are repainted.
+void RefreshChangedSteps(const InstanceModel& instance, int program, int lane);
+constexpr int kAllLanes = -1; // the lane of RefreshChangedSteps for all six
 
 // "i%d:" with the instance number + 1.
 std::string InstancePrefix(const InstanceModel& instance);

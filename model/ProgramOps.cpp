@@ -84,7 +84,7 @@ void Program_Initialize(InstanceModel& instance, int program, int type, int flag
         }
     }
     std::snprintf(instance.programNames[program], kNameSize, "Program %02d", program + 1);
-    if ((flags & kChangeRefresh) && IsCurrentInstance(instance)) Editor().RefreshProgramHeader(false);
+    if (flags & kChangeRefresh) RefreshChangedProgram(instance, program);
     if (flags & kChangeStatus)
         ShowTimedStatus("Program %sP%03d was initialized", InstancePrefix(instance).c_str(), program + 1);
 }
@@ -104,8 +104,8 @@ void Programs_InitializeFrom(InstanceModel& instance, int first) {
     static_assert(sizeof(Image) == sizeof(ProgramParams) + sizeof(StepLanes)); // bytes only
     const Image kept = {instance.programs[first], instance.lanes[first]};
     auto resetFrom = [&](uint8_t fill) {
-        std::memset(&instance.programs[first], fill, sizeof(ProgramParams));
-        std::memset(&instance.lanes[first], fill, sizeof(StepLanes));
+        std::memset(instance.programs[first].bytes, fill, sizeof(ProgramParams::bytes));
+        std::memset(instance.lanes[first].lane, fill, sizeof(StepLanes::lane));
         Program_Initialize(instance, first, 0, 0);
         return Image{instance.programs[first], instance.lanes[first]};
     };
@@ -204,7 +204,7 @@ void Program_Select(InstanceModel& instance, int program, int flags) {
     instance.patternShift = 0;
     instance.orderMemo = instance.programs[program].bytes[kProgOrderAlgorithm];
     UpdatePageBounds(instance);
-    if ((flags & kChangeRefresh) && IsCurrentInstance(instance)) Editor().RefreshProgramHeader(false);
+    if (flags & kChangeRefresh) RefreshChangedProgram(instance, program);
     if (flags & kChangeSend) Link().SendProgramSelect();
 }
 
@@ -244,7 +244,7 @@ void Program_ResetStep(InstanceModel& instance, int step, int program) {
 void Program_SwapSteps(InstanceModel& instance, int stepA, int stepB, int flags) {
     if (!IsStepNumber(stepA) || !IsStepNumber(stepB)) return;
     for (auto& lane : instance.CurLanes().lane) std::swap(lane[stepA], lane[stepB]);
-    if ((flags & kChangeRefresh) && IsCurrentInstance(instance)) Editor().RefreshProgramHeader(false);
+    if (flags & kChangeRefresh) RefreshChangedSteps(instance, instance.currentProgram, kAllLanes);
 }
 
 void Program_ShiftPattern(InstanceModel& instance, int n, int flags) {
@@ -258,7 +258,7 @@ void Program_ShiftPattern(InstanceModel& instance, int n, int flags) {
         const int shift = ((n % steps) + steps) % steps;
         for (auto& lane : instance.CurLanes().lane) std::rotate(lane, lane + steps - shift, lane + steps);
     }
-    if (IsCurrentInstance(instance)) Editor().RefreshProgramHeader(false);
+    RefreshChangedSteps(instance, instance.currentProgram, kAllLanes);
 }
 
 void Program_FlipKeys(InstanceModel& instance, int program) {

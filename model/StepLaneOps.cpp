@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "model/EditorHooks.h"
 #include "model/GlobalState.h"
 #include "model/OpsSupport.h"
 #include "model/ParamAccess.h"
@@ -22,12 +21,13 @@ InstanceModel* LaneTarget(int laneBase, int program, int instance) {
     return GetInstance(instance);
 }
 
-void RefreshHeaderIfCurrent(const InstanceModel& instance) {
-    if (IsCurrentInstance(instance)) Editor().RefreshProgramHeader(false);
+// The lane (0..5) whose first step parameter this is.
+int LaneOf(int laneBase) {
+    return (laneBase - kFirstLaneParam) / kStepCount;
 }
 
 int8_t& StepByte(InstanceModel& instance, int laneBase, int program, int step) {
-    return instance.lanes[program].lane[(laneBase - kFirstLaneParam) / kStepCount][step];
+    return instance.lanes[program].lane[LaneOf(laneBase)][step];
 }
 
 // A drum step's velocity byte: bits 3..7; velocity 127 sets all five.
@@ -51,7 +51,7 @@ void ChangeVelocities(int laneBase, int program, int instance, Change change) {
             }
         }
     }
-    RefreshHeaderIfCurrent(*record);
+    RefreshChangedSteps(*record, program, LaneOf(laneBase));
 }
 
 // A bit set shifted by n: bits falling off the bottom keep the lowest value, bits falling off the
@@ -70,7 +70,7 @@ void StepLane_FlipKeys(int laneBase, int program, int instance) {
     InstanceModel* record = LaneTarget(laneBase, program, instance);
     if (!record || laneBase != kKeySelectBase) return;
     Program_FlipKeys(*record, program);
-    RefreshHeaderIfCurrent(*record);
+    RefreshChangedSteps(*record, program, LaneOf(laneBase));
 }
 
 void StepLane_Shift(int laneBase, int program, int instance, int n) {
@@ -91,7 +91,7 @@ void StepLane_Shift(int laneBase, int program, int instance, int n) {
             }
         }
     }
-    RefreshHeaderIfCurrent(*record);
+    RefreshChangedSteps(*record, program, LaneOf(laneBase));
 }
 
 void StepLane_SetAll(int laneBase, int program, int instance, int value) {
@@ -102,7 +102,7 @@ void StepLane_SetAll(int laneBase, int program, int instance, int value) {
         for (int step = 0; step < kStepCount; ++step)
             SetParamValue(*record, laneBase + step, program, value, true);
     }
-    RefreshHeaderIfCurrent(*record);
+    RefreshChangedSteps(*record, program, LaneOf(laneBase));
 }
 
 void StepLane_Quantize(int laneBase, int program, int instance) {
@@ -122,7 +122,7 @@ void StepLane_Quantize(int laneBase, int program, int instance) {
             SetParamValue(*record, index, program, rounded, true);
         }
     }
-    RefreshHeaderIfCurrent(*record);
+    RefreshChangedSteps(*record, program, LaneOf(laneBase));
 }
 
 void StepLane_SetVelocity(int laneBase, int program, int instance, int velocity) {

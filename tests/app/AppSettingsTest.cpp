@@ -179,7 +179,8 @@ TEST_F(SettingsFolder, MalformedFilesGiveUsableClampedValues) {
         {"comment and section lines", "/skin_index=3\n[skin_index=3\n", 0, -3, 100, 0, 0, 0, "", "", ""},
         {"lines of 8 characters or fewer", "midi_in=\nmidi_out=x\n", 0, -3, 100, 0, 0, 0, "", "x", ""},
         {"later lines win", "skin_index=2\nskin_index=4\n", 4, -3, 100, 0, 0, 0, "", "", ""},
-        {"huge and negative", "gui_scale_percent=100000\nskin_index=-1\ngui_scale_index=99\n", 0, 8, 400, 0,
+        // A skin index that names no skin is reset, and written back, when the editor is built.
+        {"huge and negative", "gui_scale_percent=100000\nskin_index=-1\ngui_scale_index=99\n", -1, 8, 400, 0,
          0, 0, "", "", ""},
         {"past the int range", "gui_scale_percent=-99999999999999999999\nskin_index=99999999999999999999\n",
          127, -3, 50, 0, 0, 0, "", "", ""},

@@ -243,6 +243,18 @@ TEST_F(MidiConnectionTest, TheSystemsNoticesComeToArrivalsAndRemovals) {
     EXPECT_FALSE(connection.HasSystem());
 }
 
+// No MIDI system answering is the program's own finding: shown for 2000 ms, not until a press
+// on the matrix editor, and on two lines.
+TEST_F(MidiConnectionTest, NoMidiSystemIsShownForTheUsualTimeOnTwoLines) {
+    system.ports.createFailure = "no MIDI system: neither the ALSA sequencer nor a JACK server is running";
+    system.ports.createKind = MidiFailure::kNoSystem;
+    EXPECT_FALSE(connection.SetUpMidiPorts());
+    ASSERT_EQ(status.Entries().size(), 1u);
+    EXPECT_EQ(status.Entries()[0].text,
+              "no MIDI system:\r\nneither the ALSA sequencer nor a JACK server is running");
+    EXPECT_EQ(status.Entries()[0].timeoutMs, 2000);
+}
+
 // ---- Input
 
 TEST_F(MidiConnectionTest, TheInputThreadOnlyQueuesFramesForTheGuiThread) {

@@ -23,15 +23,16 @@ inline std::vector<std::string> UnitPortNames(int count) {
 class MidiFakeSystem : public MidiSystem {
   public:
     struct Ports {
-        std::vector<std::string> inputs;        // the system's input port names
-        std::vector<std::string> outputs;       // the system's output port names
-        std::string createFailure;              // not empty: making an object fails with this text
-        int failingInput = -1;                  // input port whose opening fails
-        int failingOutput = -1;                 // output port whose opening fails
-        MidiFailure sendFailure;                // what every send answers
-        int openInput = -1;                     // the open input port, -1 none
-        int openOutput = -1;                    // the open output port, -1 none
-        std::vector<std::vector<uint8_t>> sent; // messages sent, in order
+        std::vector<std::string> inputs;  // the system's input port names
+        std::vector<std::string> outputs; // the system's output port names
+        std::string createFailure;        // not empty: making an object fails with this text
+        MidiFailure::Kind createKind = MidiFailure::kDriver;      // ... and of this kind
+        int failingInput = -1;                                    // input port whose opening fails
+        int failingOutput = -1;                                   // output port whose opening fails
+        MidiFailure sendFailure;                                  // what every send answers
+        int openInput = -1;                                       // the open input port, -1 none
+        int openOutput = -1;                                      // the open output port, -1 none
+        std::vector<std::vector<uint8_t>> sent;                   // messages sent, in order
         std::function<void(const std::vector<uint8_t>&)> receive; // the input's receiver
         std::function<void(MidiNotice)> notify;                   // the notices' receiver, while watched
         int looks = 0;                                            // times asked whether a system answers
@@ -62,7 +63,7 @@ class MidiFakeSystem : public MidiSystem {
   private:
     MidiFailure Creation() const {
         if (ports.createFailure.empty()) return {};
-        return {MidiFailure::kDriver, ports.createFailure};
+        return {ports.createKind, ports.createFailure};
     }
     static MidiFailure Opening(int port, int failing, int& open) {
         if (port == failing) return {MidiFailure::kOther, "port is busy"};

@@ -28,6 +28,7 @@ TEST(MidiSystemRt, WithNoJackServerItSaysSoOnceAndTheLibrariesSayNothing) {
         MidiFailure failure;
         EXPECT_EQ(system.CreateInput("in", 16, failure), nullptr);
         EXPECT_EQ(failure.message, "no MIDI system: no JACK server is running");
+        EXPECT_EQ(failure.kind, MidiFailure::kNoSystem);
         EXPECT_EQ(system.CreateOutput("out", failure), nullptr);
         EXPECT_TRUE(failure.Failed());
     }

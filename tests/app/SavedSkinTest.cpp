@@ -30,6 +30,7 @@ struct SkinFolders {
         Settings() = AppSettings{};
         GuiSettingsBlock() = GuiSettings{};
         SetSkinCount(0);
+        SetSkinNameSource(nullptr);
         if (!root.empty()) fs::remove_all(root);
     }
     std::string IniText() const {
@@ -59,14 +60,20 @@ TEST(SavedSkinTest, TheSavedSkinIsSelectedAndOneThatIsGoneFallsBackToTheBuiltInS
         SCOPED_TRACE(c.saved);
         SkinFolders folders;
         ASSERT_FALSE(folders.root.empty());
+        // The saved index as the program reads it from the settings file at its start.
         GuiSettingsBlock().skinIndex = c.saved;
         Settings().WriteSettingsIni();
+        Settings().ReadSettingsIni((folders.root / "config").string());
         SelectSavedSkin(folders.skins);
         EXPECT_EQ(folders.skins.GetCurrentSkin(), c.selected);
         EXPECT_EQ(folders.skins.GetColour(kGuiBackColor).Pixel() & 0xFFFFFFu, c.colour);
         EXPECT_EQ(GuiSettingsBlock().skinIndex, c.kept);
         EXPECT_NE(folders.IniText().find("skin_index=" + std::to_string(c.kept) + "\n"), std::string::npos);
         EXPECT_EQ(SkinCount(), 2); // the skin parameter now reaches skin 1
+        // The skin parameter's texts are the skins' names.
+        EXPECT_STREQ(SkinName(0), "Selvane: DarkVova (default)");
+        EXPECT_STREQ(SkinName(1), "Night");
+        EXPECT_EQ(SkinName(2), nullptr);
 
         // Listed once: a later editor open keeps the skin in force.
         GuiSettingsBlock().skinIndex = 1 - c.selected;

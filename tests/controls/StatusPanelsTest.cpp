@@ -55,6 +55,7 @@ TEST_F(StatusPanelsTest, MessagePanelIsFiftyDesignPixelsHighAboutTheAreaMiddleWi
     };
     const Case cases[] = {
         {1.0f, {100, 100, 500, 400}, {140, 225, 450, 275}},
+        {1.0f, {100, 100, 600, 399}, {140, 224, 550, 274}},
         {2.0f, {100, 100, 700, 500}, {180, 250, 600, 350}},
     };
     for (const Case& c : cases) {
@@ -64,16 +65,17 @@ TEST_F(StatusPanelsTest, MessagePanelIsFiftyDesignPixelsHighAboutTheAreaMiddleWi
         DrawMessageOverlay(graphics.get(), &c.area, "Sending Program data: Done");
         const IRECT& p = c.panel;
         const int midX = (p.left + p.right) / 2, midY = (p.top + p.bottom) / 2;
-        // The outline runs one pixel inside the fill's right and bottom edges.
+        // The outline lies on the panel's own edge pixels on all four sides, the fill inside it.
         EXPECT_EQ(Pixel(p.left + 10, p.top), Slot(kScrLineColorDark));
-        EXPECT_EQ(Pixel(p.left + 10, p.bottom - 1), Slot(kScrLineColorDark));
-        EXPECT_EQ(Pixel(p.left + 10, p.bottom), Slot(kScrBackColor));
+        EXPECT_EQ(Pixel(p.left + 10, p.bottom), Slot(kScrLineColorDark));
+        EXPECT_EQ(Pixel(p.left + 10, p.bottom - 1), Slot(kScrBackColor));
         EXPECT_EQ(Pixel(p.left, midY), Slot(kScrLineColorDark));
-        EXPECT_EQ(Pixel(p.right - 1, midY), Slot(kScrLineColorDark));
-        EXPECT_EQ(Pixel(p.right, midY), Slot(kScrBackColor));
+        EXPECT_EQ(Pixel(p.right, midY), Slot(kScrLineColorDark));
+        EXPECT_EQ(Pixel(p.right - 1, midY), Slot(kScrBackColor));
         EXPECT_EQ(Pixel(p.left + 2, p.top + 2), Slot(kScrBackColor));
-        // Rounded corner (radius 3, unscaled), and nothing outside the panel.
+        // Rounded corners (radius 3, unscaled), and nothing outside the panel.
         EXPECT_EQ(Pixel(p.left, p.top), kGround);
+        EXPECT_EQ(Pixel(p.right, p.bottom), kGround);
         EXPECT_EQ(Pixel(midX, p.top - 1), kGround);
         EXPECT_EQ(Pixel(midX, p.bottom + 1), kGround);
         EXPECT_EQ(Pixel(p.left - 1, midY), kGround);
@@ -84,7 +86,7 @@ TEST_F(StatusPanelsTest, MessagePanelIsFiftyDesignPixelsHighAboutTheAreaMiddleWi
         EXPECT_NEAR((ink.left + ink.right) / 2, midX, 3);
         EXPECT_NEAR((ink.top + ink.bottom) / 2, midY, 3);
         EXPECT_EQ(Find(Slot(kScrLabelColorBright), {0, 0, graphics->Width() - 1, p.top - 1}).count, 0);
-        Show(c.scale == 1.0f ? "status-message-1" : "status-message-2");
+        Show("status-message-" + std::to_string(c.area.right) + "-" + std::to_string(int(c.scale)));
     }
 }
 

@@ -7,8 +7,10 @@
 #include "tests/editor/EditorScreenFixture.h"
 
 #include "app/SkinTable.h"
+#include "controls/ControlDrawing.h"
 #include "controls/IKorvDragBoxBar.h"
 #include "controls/IKorvDragBoxBt.h"
+#include "controls/IKorvLabel.h"
 #include "controls/IKorvPanel.h"
 #include "controls/SkinSlots.h"
 #include "framework/IGraphicsWin.h"
@@ -134,11 +136,11 @@ TEST_F(EditorRenderTest, TheWholeEditorDrawsThePinnedPixelsAtScalesOneAndTwo) {
     };
     const Case cases[] = {
         {0,
-         {0xe2ec6bcdfffdcdf4ull, 0xb85ec60e507432deull, 0xaa7869767ec3ca7eull, 0x7df14ba55164ea52ull,
-          0x66a99546450df4f0ull, 0x63d68a290828a197ull, 0xc3ed5bdd4a6c39a7ull}},
+         {0x58f4a41bb5973cfeull, 0x305e5ee618263d5cull, 0xb6e45b70fc0f147dull, 0x773d0df929a711eaull,
+          0x077d09a490b3ed6cull, 0xed211bafef96644full, 0xb1a4509f93f68f81ull}},
         {4,
-         {0xd23793ce8d5eebe1ull, 0x6ea991b1e7d577b7ull, 0x58996b3b522850d6ull, 0xff43d3d4291f85dcull,
-          0x5271e50f6406fa74ull, 0xd5b97e6c8e479dddull, 0x12970f44b4cb49b1ull}},
+         {0xcead2b9f967e6c98ull, 0x22e6271ce044796eull, 0x7a330489e820aa8bull, 0xd36ebfe8cd8126adull,
+          0x087d955d5f9d303eull, 0xdcb567be9b2aef61ull, 0x1969eb2b04f325a8ull}},
     };
     InstanceModel& current = plug->Current();
     for (int step = 0; step < 16; ++step)
@@ -173,6 +175,30 @@ TEST_F(EditorRenderTest, TheWholeEditorDrawsThePinnedPixelsAtScalesOneAndTwo) {
         sums[6] = ScreenChecksum();
         graphics->Graphics_SetPageMask(pages);
         for (size_t i = 0; i < sums.size(); ++i) EXPECT_EQ(sums[i], test.sums[i]) << "picture " << i;
+    }
+}
+
+// The author panel's top border runs unbroken over its labels at every scale, and their texts are
+// drawn between its borders.
+TEST_F(EditorRenderTest, TheAuthorPanelsTopBorderRunsOverItsLabelsAtEveryScale) {
+    for (int index = -2; index <= 6; ++index) {
+        SCOPED_TRACE(index);
+        plug->ApplyGuiScaleIndex(index);
+        PaintAndSave("author-panel-" + std::to_string(index + 2));
+        const IRECT panel = C().mAuthorPanel->drawRect;
+        const int border = GuiScale().outlineWidth, corner = Scaled(8);
+        for (int y = panel.top; y < panel.top + border; ++y)
+            EXPECT_EQ(Count({panel.left + corner, y, panel.right - corner, y}, kSlotOutline),
+                      panel.right - panel.left - 2 * corner + 1)
+                << "row " << y;
+        // The labels' text is drawn between the borders.
+        const int panelColour = C().mAuthorPanel->panelId;
+        for (const IKorvLabel* label : {C().mAuthorNameLabel, C().mAuthorLinkLabel}) {
+            const IRECT inside{label->drawRect.left, panel.top + border, label->drawRect.right,
+                               panel.bottom - border};
+            EXPECT_LT(Count(inside, panelColour),
+                      (inside.right - inside.left + 1) * (inside.bottom - inside.top + 1));
+        }
     }
 }
 

@@ -111,6 +111,31 @@ TEST_F(Sending, AProjectIsTheCommonPartThenTheEightBanksInTurn) {
     EXPECT_GT(shown, 1);
 }
 
+// The progress names the part on its way: the common part, then each instance's bank from its
+// first packet on, also where a bank begins at the percent the part before it ended with.
+TEST_F(Sending, TheProjectsProgressNamesThePartOnItsWay) {
+    Transfers().Link_SendProject();
+    size_t seen = 0; // frames of the unit's log looked at
+    int banks = 0;   // bank packets looked at
+    while (Unit().HasOutput()) {
+        // One frame at a time, so that the text shown as each packet goes out can be read.
+        std::vector<uint8_t> frame = Unit().TakeOutput();
+        bench.link.Link_HandleMessage(frame.data(), frame.size());
+        for (const auto& log = Unit().Log(); seen < log.size(); ++seen) {
+            const SimUnit::Received& sent = log[seen];
+            if (sent.command == kCmdProjectData) {
+                EXPECT_EQ(Bars().back().text, "Sending All data: Project common ...");
+            } else if (sent.command == kCmdBankData) {
+                EXPECT_EQ(Bars().back().text,
+                          "Sending All data: Instance " + std::to_string(sent.instance + 1) + " / 8 ...");
+                ++banks;
+            }
+        }
+    }
+    EXPECT_GT(banks, 8);
+    EXPECT_EQ(Bars().back().text, "Sending All data: Done");
+}
+
 TEST_F(Sending, AutomationWithoutItemsEndsAtTheFirstAcknowledgement) {
     Automation_ResetTables();
     Transfers().Link_SendAutomation();

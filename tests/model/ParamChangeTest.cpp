@@ -56,7 +56,8 @@ TEST_F(ParamChangeTest, FlagsDecideSendingInfoLineAndRefresh) {
 TEST_F(ParamChangeTest, CurrentProgramFromTheLinkStillSelectsAndRefreshes) {
     Change(Inst(), kParamCurrentProgram, 5, 0);
     EXPECT_EQ(Inst().currentProgram, 5);
-    EXPECT_TRUE(editor.Called("RefreshProgramHeader(0)"));
+    // The header and the step editor, which now shows the program's lanes.
+    EXPECT_TRUE(editor.Called("RefreshProgramHeader(1)"));
     EXPECT_TRUE(link.params.empty());
     EXPECT_EQ(link.programSelects, 0);
 }

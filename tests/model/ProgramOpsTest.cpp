@@ -28,7 +28,8 @@ TEST_F(ProgramOpsTest, SelectLimitsToTheBankAndIgnoresTheCurrentProgram) {
     EXPECT_EQ(Inst().currentProgram, 15);
     EXPECT_EQ(Inst().Bank(kBankCurrentProgram), 15);
     EXPECT_EQ(link.programSelects, 1);
-    EXPECT_TRUE(editor.Called("RefreshProgramHeader(0)"));
+    // The header and the step editor, which now shows the program's lanes.
+    EXPECT_TRUE(editor.Called("RefreshProgramHeader(1)"));
 
     editor.Clear();
     Program_Select(Inst(), 15, 5);
