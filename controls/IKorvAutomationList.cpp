@@ -49,9 +49,6 @@ constexpr int kUsedBrightness = 12;
 constexpr int kDimBrightness = 10;
 constexpr int kUnusedBrightness = 6;
 
-constexpr int kAutomationValuesCommand = 86; // link command: the rows the list shows
-constexpr uint8_t kShownRowsCode = 50;       // its sub-code
-
 bool Inside(const IRECT& r, int x, int y) {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
@@ -88,7 +85,7 @@ void SendShownRows(int first) {
     uint8_t payload[5] = {kShownRowsCode};
     PutRow(payload + 1, first);
     PutRow(payload + 3, first + kItemRows - 1);
-    Link().SendLinkMessage(kAutomationValuesCommand, CurrentInstance().instanceNumber, payload, 5);
+    Link().SendLinkMessage(kCmdAutomationValues, CurrentInstance().instanceNumber, payload, 5);
 }
 
 void SendRowMoved(int from, int to) {

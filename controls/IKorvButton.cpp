@@ -11,6 +11,7 @@
 #include "model/AutomationState.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
+#include "model/LinkCommand.h"
 #include "model/LinkHooks.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
@@ -18,16 +19,7 @@
 #include "model/PlayState.h"
 #include "model/ProgramOps.h"
 
-
 // Sections: construction and painting · the press and its actions · hover
-
-namespace {
-
-constexpr int kCmdPlayStop = 14;
-constexpr int kCmdAutomationValues = 86;
-constexpr uint8_t kAutomationRowsShown = 50; // sub-code of the rows the list shows
-
-} // namespace
 
 // ---- construction and painting
 
@@ -175,7 +167,7 @@ void IKorvButton::ToggleAutomationView() {
         graphics->Graphics_SetPageMask((graphics->pageMask & ~kPageAutomation) | kPageStepEditor);
         SetCaption("edit automation >>");
     }
-    const uint8_t payload[5] = {kAutomationRowsShown, uint8_t(first & 255), uint8_t(first >> 8 & 255),
+    const uint8_t payload[5] = {kShownRowsCode, uint8_t(first & 255), uint8_t(first >> 8 & 255),
                                 uint8_t(last & 255), uint8_t(last >> 8 & 255)};
     Link().SendLinkMessage(kCmdAutomationValues, CurrentInstance().instanceNumber, payload, 5);
     if (stepPanel) graphics->DirtyOverlappingControls(stepPanel, true);

@@ -71,7 +71,7 @@ void SendCellEdit(const AutomationCursor& cursor, int value) {
 } // namespace
 
 void Automation_Send(const uint8_t* payload, int length) {
-    Link().SendLinkMessage(kAutomationEditCommand, CurrentInstance().instanceNumber, payload, length);
+    Link().SendLinkMessage(kCmdAutomationEdit, CurrentInstance().instanceNumber, payload, length);
 }
 
 // ---------------------------------------------------------------------------------------------
