@@ -8,6 +8,7 @@
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 #include "model/AutomationColumns.h"
+#include "model/AutomationEdit.h"
 #include "model/AutomationState.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
@@ -162,14 +163,12 @@ void IKorvButton::ToggleAutomationView() {
         Automation_ShowSelected(nullptr);
         SetCaption("edit automation <<");
         first = Automation().firstVisibleRow;
-        last = first + 10;
+        last = first + kAutomationVisibleRows - 1;
     } else {
         graphics->Graphics_SetPageMask((graphics->pageMask & ~kPageAutomation) | kPageStepEditor);
         SetCaption("edit automation >>");
     }
-    const uint8_t payload[5] = {kShownRowsCode, uint8_t(first & 255), uint8_t(first >> 8 & 255),
-                                uint8_t(last & 255), uint8_t(last >> 8 & 255)};
-    Link().SendLinkMessage(kCmdAutomationValues, CurrentInstance().instanceNumber, payload, 5);
+    Automation_SendShownRows(first, last);
     if (stepPanel) graphics->DirtyOverlappingControls(stepPanel, true);
 }
 

@@ -39,3 +39,8 @@ void Automation_MoveItem(int fromRow, int toRow);
 
 // Sends one automation edit message for the current instance.
 void Automation_Send(const uint8_t* payload, int length);
+// Tells the unit which rows the automation list shows, first to last, for the current instance;
+// -1 and -1 once the list is hidden.
+void Automation_SendShownRows(int first, int last);
+// Tells the unit that the user moved a row of the list, for the current instance.
+void Automation_SendRowMoved(int fromRow, int toRow);
