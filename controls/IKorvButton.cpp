@@ -141,8 +141,7 @@ void IKorvButton::StepProgram() {
         SetParamValue(instance, kParamChainVariation, program, -1, false);
         SetParamValue(instance, kParamCurrentChain, program, -1, false);
         Chain_Select(instance, false, kChangeRefresh | kChangeSend);
-        Link().SendParamToUnit(instance.instanceNumber, kParamCurrentChain);
-        Link().SendParamToUnit(instance.instanceNumber, kParamChainVariation);
+        SendChainSelection(instance, kChangeSend);
     }
     Program_Select(instance, subId_ == kGlyphLeft ? program - 1 : program + 1, kChangeRefresh | kChangeSend);
 }
