@@ -2,6 +2,7 @@
 
 #include "controls/BoundedText.h"
 #include "controls/ControlDrawing.h"
+#include "controls/Hover.h"
 #include "controls/PageBits.h"
 #include "controls/SkinColours.h"
 #include "controls/SkinSlots.h"
@@ -181,13 +182,9 @@ void IKorvButton::CloseAutomationView() {
 // ---- hover
 
 void IKorvButton::MouseEnter(int, int, IMouseMods*) {
-    if (hover_) return;
-    hover_ = true;
-    MarkDirty();
+    if (ChangeHover(hover_, true)) MarkDirty();
 }
 
 void IKorvButton::MouseLeave() {
-    if (!hover_) return;
-    hover_ = false;
-    MarkDirty();
+    if (ChangeHover(hover_, false)) MarkDirty();
 }
