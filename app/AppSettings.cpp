@@ -10,12 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -219,20 +217,6 @@ bool AppSettings::WriteSettingsIni() const {
     if (!file.IsOpen()) return false;
     const auto size = static_cast<int32_t>(text.size());
     return file.FileWriteChecked(text.data(), size, result) == size && file.FileClose(result);
-}
-
-std::string DefaultConfigFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return config;
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user ? user->pw_dir : nullptr;
-    }
-    if (!home || home[0] != '/') return {};
-    std::string folder = home;
-    if (folder.back() != '/') folder += '/';
-    return folder + ".config";
 }
 
 AppSettings& Settings() {

@@ -73,9 +73,5 @@ class AppSettings {
     std::string iniPath_; // <config>/Korvel/Korvel.ini, once known to be safe to write
 };
 
-// The folder the settings folder lives in: $XDG_CONFIG_HOME when it is an absolute path, else
-// ~/.config; empty when there is no home folder.
-std::string DefaultConfigFolder();
-
 // The program's one settings record.
 AppSettings& Settings();

@@ -111,6 +111,7 @@ void Korvel::ApplyEditedName(int type, const char* text) {
 void Korvel::SwapStepsCmd(int stepA, int stepB) {
     InstanceModel& current = Current();
     Program_SwapSteps(current, stepA, stepB, kChangeRefresh);
-    const uint8_t payload[4] = {10, uint8_t(current.currentProgram), uint8_t(stepB), uint8_t(stepA)};
+    const uint8_t payload[4] = {kSwapStepsCode, uint8_t(current.currentProgram), uint8_t(stepB),
+                                uint8_t(stepA)};
     SendLinkMessage(kCmdSwapSteps, current.instanceNumber, payload);
 }

@@ -1,7 +1,7 @@
 // The automation list.
 //
 // Sections:
-//   1. Colours, scaling and link messages
+//   1. Colours and scaling
 //   2. Construction and layout
 //   3. Cells and rows: widths, text boxes, the first row shown
 //   4. Painting
@@ -24,8 +24,6 @@
 #include "model/AutomationEdit.h"
 #include "model/AutomationState.h"
 #include "model/AutomationText.h"
-#include "model/GlobalState.h"
-#include "model/LinkHooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +32,7 @@
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// 1. Colours, scaling and link messages
+// 1. Colours and scaling
 
 // Column edges in 256ths of the row width.
 constexpr int kColumnEdgeParts[] = {5, 23, 53, 78, 93, 112, 131, 161, 186, 205, 224, 245, 256};
@@ -48,9 +46,6 @@ constexpr int kFullBrightness = 15;
 constexpr int kUsedBrightness = 12;
 constexpr int kDimBrightness = 10;
 constexpr int kUnusedBrightness = 6;
-
-constexpr int kAutomationValuesCommand = 86; // link command: the rows the list shows
-constexpr uint8_t kShownRowsCode = 50;       // its sub-code
 
 bool Inside(const IRECT& r, int x, int y) {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
@@ -77,25 +72,6 @@ IArgb CellColour(float weight) {
 
 void HorizontalLine(IGraphics& g, int x1, int x2, int y, IArgb colour) {
     KitLine(g.BackBuffer(), x1, y, x2, y, colour.Pixel(), 1.0f, kKitCopy, false);
-}
-
-void PutRow(uint8_t* at, int row) {
-    at[0] = uint8_t(row & 0xFF);
-    at[1] = uint8_t((row >> 8) & 0xFF);
-}
-
-void SendShownRows(int first) {
-    uint8_t payload[5] = {kShownRowsCode};
-    PutRow(payload + 1, first);
-    PutRow(payload + 3, first + kItemRows - 1);
-    Link().SendLinkMessage(kAutomationValuesCommand, CurrentInstance().instanceNumber, payload, 5);
-}
-
-void SendRowMoved(int from, int to) {
-    uint8_t payload[5] = {kAutoEditRowMoved};
-    PutRow(payload + 1, from);
-    PutRow(payload + 3, to);
-    Automation_Send(payload, 5);
 }
 
 bool IsFastColumn(int column) {
@@ -549,7 +525,7 @@ void IKorvAutomationList::SetFirstRow(int row) {
     const int first = std::clamp(row, 0, last);
     if (first == FirstRow()) return;
     s.firstVisibleRow = int16_t(first);
-    SendShownRows(first);
+    Automation_SendShownRows(first, first + kItemRows - 1);
 }
 
 void IKorvAutomationList::MouseDrag(int, int y, int, int, IMouseMods* mods) {
@@ -591,7 +567,7 @@ void IKorvAutomationList::MouseUp(int, int, IMouseMods*) {
     if (rowDrag_ && dropRow_ != kNoDropRow) {
         const int target = dropRow_ < from ? dropRow_ + 1 : dropRow_;
         if (target != from && target >= 0 && target < Automation_RowCount()) {
-            SendRowMoved(from, target);
+            Automation_SendRowMoved(from, target);
             Automation_MoveItem(from, target);
         }
     }

@@ -1,6 +1,7 @@
 #include "controls/IKorvBlockSelectorButton.h"
 
 #include "controls/ControlDrawing.h"
+#include "controls/Hover.h"
 #include "controls/SkinColours.h"
 #include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
@@ -36,15 +37,11 @@ void IKorvBlockSelectorButton::MouseDown(int, int, IMouseMods*) {
 }
 
 void IKorvBlockSelectorButton::MouseEnter(int, int, IMouseMods*) {
-    if (hovered_) return;
-    hovered_ = true;
-    MarkDirty();
+    if (ChangeHover(hovered_, true)) MarkDirty();
 }
 
 void IKorvBlockSelectorButton::MouseLeave() {
-    if (!hovered_) return;
-    hovered_ = false;
-    MarkDirty();
+    if (ChangeHover(hovered_, false)) MarkDirty();
 }
 
 bool IKorvBlockSelectorButton::Paint(IGraphics* target) {

@@ -2,15 +2,18 @@
 
 #include "controls/BoundedText.h"
 #include "controls/ControlDrawing.h"
+#include "controls/Hover.h"
 #include "controls/PageBits.h"
 #include "controls/SkinColours.h"
 #include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
 #include "model/AutomationColumns.h"
+#include "model/AutomationEdit.h"
 #include "model/AutomationState.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
+#include "model/LinkCommand.h"
 #include "model/LinkHooks.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
@@ -18,16 +21,7 @@
 #include "model/PlayState.h"
 #include "model/ProgramOps.h"
 
-
 // Sections: construction and painting · the press and its actions · hover
-
-namespace {
-
-constexpr int kCmdPlayStop = 14;
-constexpr int kCmdAutomationValues = 86;
-constexpr uint8_t kAutomationRowsShown = 50; // sub-code of the rows the list shows
-
-} // namespace
 
 // ---- construction and painting
 
@@ -148,8 +142,7 @@ void IKorvButton::StepProgram() {
         SetParamValue(instance, kParamChainVariation, program, -1, false);
         SetParamValue(instance, kParamCurrentChain, program, -1, false);
         Chain_Select(instance, false, kChangeRefresh | kChangeSend);
-        Link().SendParamToUnit(instance.instanceNumber, kParamCurrentChain);
-        Link().SendParamToUnit(instance.instanceNumber, kParamChainVariation);
+        SendChainSelection(instance, kChangeSend);
     }
     Program_Select(instance, subId_ == kGlyphLeft ? program - 1 : program + 1, kChangeRefresh | kChangeSend);
 }
@@ -170,14 +163,12 @@ void IKorvButton::ToggleAutomationView() {
         Automation_ShowSelected(nullptr);
         SetCaption("edit automation <<");
         first = Automation().firstVisibleRow;
-        last = first + 10;
+        last = first + kAutomationVisibleRows - 1;
     } else {
         graphics->Graphics_SetPageMask((graphics->pageMask & ~kPageAutomation) | kPageStepEditor);
         SetCaption("edit automation >>");
     }
-    const uint8_t payload[5] = {kAutomationRowsShown, uint8_t(first & 255), uint8_t(first >> 8 & 255),
-                                uint8_t(last & 255), uint8_t(last >> 8 & 255)};
-    Link().SendLinkMessage(kCmdAutomationValues, CurrentInstance().instanceNumber, payload, 5);
+    Automation_SendShownRows(first, last);
     if (stepPanel) graphics->DirtyOverlappingControls(stepPanel, true);
 }
 
@@ -191,13 +182,9 @@ void IKorvButton::CloseAutomationView() {
 // ---- hover
 
 void IKorvButton::MouseEnter(int, int, IMouseMods*) {
-    if (hover_) return;
-    hover_ = true;
-    MarkDirty();
+    if (ChangeHover(hover_, true)) MarkDirty();
 }
 
 void IKorvButton::MouseLeave() {
-    if (!hover_) return;
-    hover_ = false;
-    MarkDirty();
+    if (ChangeHover(hover_, false)) MarkDirty();
 }

@@ -2,11 +2,11 @@
 
 #include "controls/BoundedText.h"
 #include "controls/ControlDrawing.h"
+#include "controls/Hover.h"
 #include "controls/SkinColours.h"
 #include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
 #include "framework/ImagingKit.h"
-
 
 IKorvCheckBox::IKorvCheckBox(IPlugBase* plugIn, IGraphics* graphicsIn, int paramIdx, int count, int stride,
                              const char* caption, int pageMaskIn, int modeMaskIn, int panelIdIn,
@@ -69,13 +69,9 @@ void IKorvCheckBox::MouseDown(int, int, IMouseMods* mods) {
 }
 
 void IKorvCheckBox::MouseEnter(int, int, IMouseMods*) {
-    if (hover_) return;
-    hover_ = true;
-    MarkDirty();
+    if (ChangeHover(hover_, true)) MarkDirty();
 }
 
 void IKorvCheckBox::MouseLeave() {
-    if (!hover_) return;
-    hover_ = false;
-    MarkDirty();
+    if (ChangeHover(hover_, false)) MarkDirty();
 }

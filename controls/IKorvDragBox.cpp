@@ -2,6 +2,7 @@
 
 #include "controls/ControlDrawing.h"
 #include "controls/GuiMetrics.h"
+#include "controls/Hover.h"
 #include "controls/SkinColours.h"
 #include "controls/SkinSlots.h"
 #include "framework/IGraphics.h"
@@ -78,15 +79,11 @@ void IKorvDragBox::MouseWheel(int, int, IMouseMods*, int delta) {
 }
 
 void IKorvDragBox::MouseEnter(int, int, IMouseMods*) {
-    if (greyed || hover) return;
-    hover = true;
-    Repaint();
+    if (!greyed && ChangeHover(hover, true)) Repaint();
 }
 
 void IKorvDragBox::MouseLeave() {
-    if (!hover) return;
-    hover = false;
-    Repaint();
+    if (ChangeHover(hover, false)) Repaint();
 }
 
 bool IKorvDragBox::Paint(IGraphics* target) {

@@ -14,6 +14,7 @@
 #include "model/AutomationState.h"
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
+#include "model/LinkCommand.h"
 #include "model/LinkHooks.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -46,22 +47,22 @@ class CheckingLink : public LinkHooks {
     }
     void SendLinkMessage(int command, int, const uint8_t* payload, int length) override {
         if (length < 1) std::abort();
-        if (command == 86) {
-            if (length != 5 || payload[0] != 50) std::abort();
+        if (command == kCmdAutomationValues) {
+            if (length != 5 || payload[0] != kShownRowsCode) std::abort();
             const int first = int16_t(payload[1] | payload[2] << 8),
                       last = int16_t(payload[3] | payload[4] << 8);
             if (first < 0 || last != first + 10 || first > kAutomationItemMax - 11) std::abort();
             return;
         }
-        if (command != 85) std::abort();
-        if (payload[0] == 40) {
+        if (command != kCmdAutomationEdit) std::abort();
+        if (payload[0] == kAutoEditCell) {
             AutomationCursor cursor;
             if (length != 14) std::abort();
             std::memcpy(&cursor, payload + 2, sizeof cursor);
             if (cursor.column < 0 || cursor.column > 11 || cursor.line < 0 || cursor.line > 1) std::abort();
             if (cursor.byteIndex > kAutomationMessageSize - 1) std::abort();
         }
-        if (payload[0] == 41 &&
+        if (payload[0] == kAutoEditCaption &&
             (length < 4 || payload[3] > kAutomationCaptionSize || length != 4 + payload[3]))
             std::abort();
     }

@@ -9,6 +9,7 @@
 #include "formats/ChunkBuffer.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ModelChecks.h"
+#include "link/LinkCommand.h"
 #include "link/LinkFrame.h"
 #include "link/LinkPort.h"
 #include "link/UnitLink.h"
@@ -26,7 +27,10 @@
 
 namespace {
 
-constexpr uint8_t kCommands[] = {75, 76, 77, 78, 79, 80, 81, 82, 90, 91, 92, 93, 100};
+constexpr uint8_t kCommands[] = {kCmdBankData,     kCmdBankEnd,    kCmdProjectData,    kCmdProjectEnd,
+                                 kCmdProgramData,  kCmdProgramEnd, kCmdAutomationData, kCmdAutomationEnd,
+                                 kCmdStartProject, kCmdStartBank,  kCmdStartProgram,   kCmdStartAutomation,
+                                 kCmdAck};
 constexpr size_t kLengthMask = 1023;
 
 class ConstantClock : public LinkClock {

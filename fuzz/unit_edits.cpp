@@ -7,6 +7,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ModelChecks.h"
+#include "link/LinkCommand.h"
 #include "link/UnitAutomation.h"
 #include "link/UnitEdits.h"
 #include "model/AutomationState.h"
@@ -26,20 +27,32 @@
 
 namespace {
 
-// The codes a byte that names no command maps to. The bank initialise (20), slow as it resets
-// 128 programs, is reached only by its own code, so that it does not dominate the runs.
-constexpr uint8_t kCodes[] = {21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
-                              38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 58,
-                              59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 74, 85, 86, 87, 88};
-constexpr uint8_t kBankInitialize = 20;
+// The codes a byte that names no command maps to, in the order of their numbers (the seeds rely
+// on it). The bank initialise, slow as it resets 128 programs, is reached only by its own code,
+// so that it does not dominate the runs.
+constexpr uint8_t kCodes[] = {
+    // 21 to 53
+    kCmdBankCopy, kCmdBankPaste, kCmdProgramInitialize, kCmdProgramInsert, kCmdProgramCopy, kCmdProgramDelete,
+    kCmdProgramPaste, kCmdProgramDuplicate, kCmdChainInitialize, kCmdChainInitializeAll, kCmdChainInsert,
+    kCmdChainDelete, kCmdChainCopy, kCmdChainDuplicate, kCmdChainPaste, kCmdMetaChainInitialize,
+    kCmdMetaChainInitializeAll, kCmdMetaChainInsert, kCmdMetaChainDelete, kCmdMetaChainCopy,
+    kCmdMetaChainDuplicate, kCmdMetaChainPaste, kCmdPageInitialize, kCmdPageCopy, kCmdPagePaste, kCmdStepCopy,
+    kCmdStepPaste, kCmdStepDelete, kCmdStepInsert, kCmdLaneQuantize, kCmdLaneSetAll, kCmdLaneFlipKeys,
+    kCmdLaneShift,
+    // 58 to 69, 74
+    kCmdVariationInitialize, kCmdVariationInitializeAll, kCmdVariationInsert, kCmdVariationDelete,
+    kCmdVariationCopy, kCmdVariationDuplicate, kCmdVariationPaste, kCmdChainClone, kCmdVariationClone,
+    kCmdLaneQuantizeVelocity, kCmdLaneSetVelocity, kCmdLaneAddVelocity, kCmdProgramClone,
+    // 85 to 88
+    kCmdAutomationEdit, kCmdAutomationValues, kCmdAutomationInsert, kCmdAutomationReplace};
 
 // Commands taken from one input: a dozen edits in a row already mix copies, pastes, deletes and
 // inserts.
 constexpr int kMaxCommands = 12;
 
 uint8_t CodeOf(uint8_t byte) {
-    const bool names =
-        byte == kBankInitialize || std::find(std::begin(kCodes), std::end(kCodes), byte) != std::end(kCodes);
+    const bool names = byte == kCmdBankInitialize ||
+                       std::find(std::begin(kCodes), std::end(kCodes), byte) != std::end(kCodes);
     return names ? byte : kCodes[byte % sizeof kCodes];
 }
 

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kSystemInstance = 0; // SystemSettings element of "Instance"
 constexpr int kSystemSoloMode = 3; // SystemSettings element of "SoloMode"
-constexpr uint8_t kSwapStepsCode = 10;
 constexpr int kSequenceLength = 8;
 constexpr const char* kWaitingForNote = "waiting for MIDI note...";
 

@@ -6,19 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "link/LinkCommand.h"
 #include "link/NoEchoScope.h"
 #include "model/AutomationEdit.h"
 #include "model/AutomationState.h"
 
 namespace {
-
-constexpr uint8_t kCmdEdit = 85;
-constexpr uint8_t kCmdValues = 86;
-constexpr uint8_t kCmdInsert = 87;
-constexpr uint8_t kCmdReplace = 88;
-
-constexpr uint8_t kValuesByRecord = 51; // 51, n, n x {int16 record, uint8 value}
-constexpr uint8_t kValuesByRow = 52;    // 52, n, int16 first row, n x uint8 value
 
 // 85/40: 40, 0, the cursor image, int16 value.
 constexpr size_t kCellCursorAt = 2;
@@ -73,12 +66,12 @@ constexpr ListCommand kListCommands[] = {
 } // namespace
 
 bool UnitAutomation::Handle(uint8_t command, std::span<const uint8_t> payload) {
-    if (command < kCmdEdit || command > kCmdReplace) return false;
+    if (command < kCmdAutomationEdit || command > kCmdAutomationReplace) return false;
     NoEchoScope noEcho;
     switch (command) {
-    case kCmdEdit: Edit(payload); break;
-    case kCmdValues: Values(payload); break;
-    case kCmdInsert: Insert(payload); break;
+    case kCmdAutomationEdit: Edit(payload); break;
+    case kCmdAutomationValues: Values(payload); break;
+    case kCmdAutomationInsert: Insert(payload); break;
     default: Replace(payload); break;
     }
     return true;

@@ -50,9 +50,23 @@ void TakeParamRange(int record, AutomationItem& item) {
     }
 }
 
+// A display row as the two little-endian bytes of a message.
+void PutRow(uint8_t* at, int row) {
+    at[0] = static_cast<uint8_t>(row & 0xFF);
+    at[1] = static_cast<uint8_t>((row >> 8) & 0xFF);
+}
+
+// A message of a sub-code and two display rows, for the current instance.
+void SendTwoRows(uint8_t command, uint8_t code, int first, int second) {
+    uint8_t payload[5] = {code};
+    PutRow(payload + 1, first);
+    PutRow(payload + 3, second);
+    Link().SendLinkMessage(command, CurrentInstance().instanceNumber, payload, 5);
+}
+
 void SendWithRow(uint8_t code, int row) {
-    const uint8_t payload[3] = {code, static_cast<uint8_t>(row & 0xFF),
-                                static_cast<uint8_t>((row >> 8) & 0xFF)};
+    uint8_t payload[3] = {code};
+    PutRow(payload + 1, row);
     Automation_Send(payload, 3);
 }
 
@@ -71,7 +85,15 @@ void SendCellEdit(const AutomationCursor& cursor, int value) {
 } // namespace
 
 void Automation_Send(const uint8_t* payload, int length) {
-    Link().SendLinkMessage(kAutomationEditCommand, CurrentInstance().instanceNumber, payload, length);
+    Link().SendLinkMessage(kCmdAutomationEdit, CurrentInstance().instanceNumber, payload, length);
+}
+
+void Automation_SendShownRows(int first, int last) {
+    SendTwoRows(kCmdAutomationValues, kShownRowsCode, first, last);
+}
+
+void Automation_SendRowMoved(int fromRow, int toRow) {
+    SendTwoRows(kCmdAutomationEdit, kAutoEditRowMoved, fromRow, toRow);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,23 +7,7 @@
 #include <cstdint>
 
 #include "model/AutomationState.h"
-
-constexpr int kAutomationEditCommand = 85; // link command of the automation edit messages
-
-// First payload byte of an automation edit message.
-enum AutomationEditCode : uint8_t {
-    kAutoEditLearnNew = 10,   // "add new ..."
-    kAutoEditLearnEnd = 11,   // end of learning
-    kAutoEditLearnInput = 20, // "reassign ...", with the row
-    kAutoEditClone = 21,      // with the row
-    kAutoEditRowMoved = 22,   // with the rows
-    kAutoEditSendCC = 30,     // with the row
-    kAutoEditSendAll = 31,
-    kAutoEditDelete = 32, // with the row
-    kAutoEditDeleteAll = 33,
-    kAutoEditCell = 40,    // 0, cursor image, int16 value
-    kAutoEditCaption = 41, // row, length, caption bytes
-};
+#include "model/LinkCommand.h"
 
 // The list commands.
 enum AutomationCommand : int {
@@ -55,3 +39,8 @@ void Automation_MoveItem(int fromRow, int toRow);
 
 // Sends one automation edit message for the current instance.
 void Automation_Send(const uint8_t* payload, int length);
+// Tells the unit which rows the automation list shows, first to last, for the current instance;
+// -1 and -1 once the list is hidden.
+void Automation_SendShownRows(int first, int last);
+// Tells the unit that the user moved a row of the list, for the current instance.
+void Automation_SendRowMoved(int fromRow, int toRow);

@@ -6,7 +6,7 @@
 //   cases from 700: instance, program count, solo mode, skin, scale
 //   the table of cases
 //   the note preview
-//   ApplyParamChange, SyncSelectedLane, the bank stash
+//   ApplyParamChange, SendChainSelection, SyncSelectedLane, the bank stash
 
 #include <algorithm>
 #include <cstring>
@@ -53,12 +53,6 @@ void RefreshStepLanesIfSelected(const InstanceModel& instance, int lane) {
 
 void RefreshDrumActiveControls() {
     for (int lane = 0; lane < kLaneCount; ++lane) Editor().RefreshParamControls(DrumParam(lane, kDrumActive));
-}
-
-void SendChainSelection(const InstanceModel& instance, int flags) {
-    if (!(flags & kChangeSend)) return;
-    Link().SendParamToUnit(instance.instanceNumber, kParamCurrentChain);
-    Link().SendParamToUnit(instance.instanceNumber, kParamChainVariation);
 }
 
 // The direction of an "Order algorithm": the odd orders below 6 are the "desc." ones.
@@ -389,7 +383,7 @@ void PreviewNote(InstanceModel& instance, int index, int value) {
 }
 } // namespace
 
-// ----- ApplyParamChange, SyncSelectedLane, the bank stash -----
+// ----- ApplyParamChange, SendChainSelection, SyncSelectedLane, the bank stash -----
 
 void ApplyParamChange(InstanceModel& instance, int index, int flags) {
     if (index < 0 || index >= kParamCount) return;
@@ -416,6 +410,12 @@ void ApplyParamChange(InstanceModel& instance, int index, int flags) {
 
 void ApplyParamChange(int instance, int index, int flags) {
     if (InstanceModel* record = GetInstance(instance)) ApplyParamChange(*record, index, flags);
+}
+
+void SendChainSelection(const InstanceModel& instance, int flags) {
+    if (!(flags & kChangeSend)) return;
+    Link().SendParamToUnit(instance.instanceNumber, kParamCurrentChain);
+    Link().SendParamToUnit(instance.instanceNumber, kParamChainVariation);
 }
 
 void SyncSelectedLane(InstanceModel& instance, int index, int lane) {

@@ -24,6 +24,10 @@ void ApplyParamChange(InstanceModel& instance, int index, int flags);
 // The same for instance number 0..7; any other number does nothing.
 void ApplyParamChange(int instance, int index, int flags);
 
+// Sends the instance's "Current chain" and "Chain variation" to the unit when `flags` hold
+// kChangeSend.
+void SendChainSelection(const InstanceModel& instance, int flags);
+
 // The shared step of "Selected lane" (9) and "Drum lane (selected)" (86): selects lane 0..5 in
 // the editor and, in the drum sequencer, keeps the two equal. A lane outside 0..5 does nothing.
 void SyncSelectedLane(InstanceModel& instance, int index, int lane);

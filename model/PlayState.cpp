@@ -6,6 +6,7 @@
 
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
+#include "model/LinkCommand.h"
 #include "model/LinkHooks.h"
 #include "model/OpsSupport.h"
 #include "model/ParamAccess.h"
@@ -15,7 +16,6 @@
 
 namespace {
 constexpr int kStepsPerPage = 16;
-constexpr int kLinkCmdStepSelect = 8;
 
 // Pages of a program of `steps` steps: (steps - 1) / 16 + 1, division toward zero.
 int PageCountFor(int steps) {
@@ -117,7 +117,7 @@ void Page_Select(InstanceModel& instance, int page, int flags) {
         const InstanceModel& current = CurrentInstance();
         const uint8_t payload[2] = {static_cast<uint8_t>(current.selectedStep),
                                     static_cast<uint8_t>(current.shownPage)};
-        Link().SendLinkMessage(kLinkCmdStepSelect, current.instanceNumber, payload, 2);
+        Link().SendLinkMessage(kCmdStepSelect, current.instanceNumber, payload, 2);
     }
 }
 

@@ -1,8 +1,7 @@
-#include "app/AppSettings.h"
 #include "app/Startup.h"
+#include "platform/Paths.h"
 
 #ifdef KORVEL_DESKTOP
-#include "platform/Paths.h"
 #include "platform/gtk/GtkBackend.h"
 
 #include <glib-unix.h>
@@ -13,7 +12,7 @@
 #endif
 
 int main() {
-    LoadSettingsAtStartup(DefaultConfigFolder());
+    LoadSettingsAtStartup(UserConfigFolder());
     ShellHost host;
 #ifdef KORVEL_DESKTOP
     GtkBackend* desktop = nullptr; // owned by the window once made

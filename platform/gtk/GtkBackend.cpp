@@ -243,15 +243,29 @@ struct GtkSignals {
         return G_SOURCE_CONTINUE;
     }
 
-    static gboolean ButtonPress(GtkWidget*, GdkEventButton* event, GtkBackend* b) {
-        // The toolkit's own double-click events are left out: the second press itself is one.
-        if (event->type != GDK_BUTTON_PRESS) return TRUE;
+    // A mouse event of `action` at the pointer's place in device pixels, with the buttons and
+    // keys the event's state holds.
+    template <typename GdkPointerEvent>
+    static MouseEvent PointerEvent(const GtkBackend* b, MouseAction action, const GdkPointerEvent* event) {
         MouseEvent mouse;
-        mouse.button = ButtonOf(event->button);
-        if (mouse.button == MouseButton::None) return FALSE;
+        mouse.action = action;
         mouse.x = int(std::floor(event->x * b->scale_));
         mouse.y = int(std::floor(event->y * b->scale_));
         SetModifiers(mouse, event->state);
+        return mouse;
+    }
+
+    static void SendMouse(GtkBackend* b, const MouseEvent& mouse) {
+        if (b->events && b->events->onMouse) b->events->onMouse(mouse);
+    }
+
+    static gboolean ButtonPress(GtkWidget*, GdkEventButton* event, GtkBackend* b) {
+        // The toolkit's own double-click events are left out: the second press itself is one.
+        if (event->type != GDK_BUTTON_PRESS) return TRUE;
+        const MouseButton button = ButtonOf(event->button);
+        if (button == MouseButton::None) return FALSE;
+        MouseEvent mouse = PointerEvent(b, MouseAction::Press, event);
+        mouse.button = button;
         mouse.leftHeld = mouse.leftHeld || mouse.button == MouseButton::Left;
         mouse.rightHeld = mouse.rightHeld || mouse.button == MouseButton::Right;
         gint time = 400, distance = 5;
@@ -267,31 +281,23 @@ struct GtkSignals {
         b->lastPressTime_ = event->time;
         b->lastPressX_ = mouse.x;
         b->lastPressY_ = mouse.y;
-        if (b->events && b->events->onMouse) b->events->onMouse(mouse);
+        SendMouse(b, mouse);
         return TRUE;
     }
 
     static gboolean ButtonRelease(GtkWidget*, GdkEventButton* event, GtkBackend* b) {
-        MouseEvent mouse;
-        mouse.action = MouseAction::Release;
-        mouse.button = ButtonOf(event->button);
-        if (mouse.button == MouseButton::None) return FALSE;
-        mouse.x = int(std::floor(event->x * b->scale_));
-        mouse.y = int(std::floor(event->y * b->scale_));
-        SetModifiers(mouse, event->state);
+        const MouseButton button = ButtonOf(event->button);
+        if (button == MouseButton::None) return FALSE;
+        MouseEvent mouse = PointerEvent(b, MouseAction::Release, event);
+        mouse.button = button;
         mouse.leftHeld = mouse.leftHeld && mouse.button != MouseButton::Left;
         mouse.rightHeld = mouse.rightHeld && mouse.button != MouseButton::Right;
-        if (b->events && b->events->onMouse) b->events->onMouse(mouse);
+        SendMouse(b, mouse);
         return TRUE;
     }
 
     static gboolean Motion(GtkWidget*, GdkEventMotion* event, GtkBackend* b) {
-        MouseEvent mouse;
-        mouse.action = MouseAction::Move;
-        mouse.x = int(std::floor(event->x * b->scale_));
-        mouse.y = int(std::floor(event->y * b->scale_));
-        SetModifiers(mouse, event->state);
-        if (b->events && b->events->onMouse) b->events->onMouse(mouse);
+        SendMouse(b, PointerEvent(b, MouseAction::Move, event));
         return TRUE;
     }
 
@@ -300,24 +306,15 @@ struct GtkSignals {
         // are not the pointer leaving the window.
         if (event->mode != GDK_CROSSING_NORMAL || (event->state & (GDK_BUTTON1_MASK | GDK_BUTTON3_MASK)))
             return FALSE;
-        MouseEvent mouse;
-        mouse.action = MouseAction::Leave;
-        mouse.x = int(std::floor(event->x * b->scale_));
-        mouse.y = int(std::floor(event->y * b->scale_));
-        SetModifiers(mouse, event->state);
-        if (b->events && b->events->onMouse) b->events->onMouse(mouse);
+        SendMouse(b, PointerEvent(b, MouseAction::Leave, event));
         return FALSE;
     }
 
     static gboolean Scroll(GtkWidget*, GdkEventScroll* event, GtkBackend* b) {
         if (event->direction != GDK_SCROLL_UP && event->direction != GDK_SCROLL_DOWN) return FALSE;
-        MouseEvent mouse;
-        mouse.action = MouseAction::Wheel;
+        MouseEvent mouse = PointerEvent(b, MouseAction::Wheel, event);
         mouse.wheelDistance = event->direction == GDK_SCROLL_UP ? 120 : -120;
-        mouse.x = int(std::floor(event->x * b->scale_));
-        mouse.y = int(std::floor(event->y * b->scale_));
-        SetModifiers(mouse, event->state);
-        if (b->events && b->events->onMouse) b->events->onMouse(mouse);
+        SendMouse(b, mouse);
         return TRUE;
     }
 

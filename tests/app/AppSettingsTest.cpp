@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -263,40 +262,6 @@ TEST_F(SettingsFolder, FolderThatCannotBeMadeLeavesStartValues) {
 
     settings_.ReadSettingsIni("");
     EXPECT_EQ(settings_.GetSettingsFolder(), "");
-}
-
-TEST(DefaultConfigFolder, FollowsTheEnvironment) {
-    struct Case {
-        const char* xdg;
-        const char* home;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"/cfg", "/home/u", "/cfg"},
-        {nullptr, "/home/u", "/home/u/.config"},
-        {"", "/home/u/", "/home/u/.config"},
-        {"relative/cfg", "/home/u", "/home/u/.config"}, // only absolute paths count
-    };
-    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
-    const char* savedHome = std::getenv("HOME");
-    const std::string xdgBefore = savedXdg ? savedXdg : "";
-    const std::string homeBefore = savedHome ? savedHome : "";
-    for (const Case& c : cases) {
-        if (c.xdg)
-            setenv("XDG_CONFIG_HOME", c.xdg, 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        setenv("HOME", c.home, 1);
-        EXPECT_EQ(DefaultConfigFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
-    }
-    if (savedXdg)
-        setenv("XDG_CONFIG_HOME", xdgBefore.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
-    if (savedHome)
-        setenv("HOME", homeBefore.c_str(), 1);
-    else
-        unsetenv("HOME");
 }
 
 } // namespace

@@ -351,7 +351,7 @@ TEST_P(AutomationListScaled, VerticalDragStepsTheCellTwiceAsFastInItsFastColumns
         EXPECT_EQ(item.*c.byte, before + c.up);
         const std::vector<int>& sent = link.messages.back();
         ASSERT_EQ(sent.size(), 16u);
-        EXPECT_EQ(sent[0], kAutomationEditCommand);
+        EXPECT_EQ(sent[0], kCmdAutomationEdit);
         EXPECT_EQ(sent[2], kAutoEditCell);
         EXPECT_EQ(Word(sent, 4), 0);  // the cursor's row
         EXPECT_EQ(sent[6], c.column); // its column and line

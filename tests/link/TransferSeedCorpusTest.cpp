@@ -29,7 +29,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // The target's commands, by selector.
-constexpr uint8_t kCommands[] = {75, 76, 77, 78, 79, 80, 81, 82, 90, 91, 92, 93, 100};
+constexpr uint8_t kCommands[] = {kCmdBankData,     kCmdBankEnd,    kCmdProjectData,    kCmdProjectEnd,
+                                 kCmdProgramData,  kCmdProgramEnd, kCmdAutomationData, kCmdAutomationEnd,
+                                 kCmdStartProject, kCmdStartBank,  kCmdStartProgram,   kCmdStartAutomation,
+                                 kCmdAck};
 
 class Seed {
   public:

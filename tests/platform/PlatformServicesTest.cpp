@@ -1,4 +1,5 @@
 #include "platform/FileListing.h"
+#include "platform/Paths.h"
 #include "platform/PlatformDialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/UsbDeviceNotice.h"
@@ -7,8 +8,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -91,6 +94,40 @@ TEST(PlatformDialogs, ClosingAnswersAndTheLinksTheShellMayOpen) {
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsOpenableLink(c.link), c.openable) << c.link;
+}
+
+TEST(UserConfigFolder, FollowsTheEnvironmentAndEndsWithASlash) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/u", "/cfg/"},
+        {nullptr, "/home/u", "/home/u/.config/"},
+        {"", "/home/u/", "/home/u/.config/"},
+        {"relative/cfg", "/home/u", "/home/u/.config/"}, // only absolute paths count
+    };
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string xdgBefore = savedXdg ? savedXdg : "";
+    const std::string homeBefore = savedHome ? savedHome : "";
+    for (const Case& c : cases) {
+        if (c.xdg)
+            setenv("XDG_CONFIG_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(UserConfigFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+    if (savedXdg)
+        setenv("XDG_CONFIG_HOME", xdgBefore.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    if (savedHome)
+        setenv("HOME", homeBefore.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 } // namespace

@@ -155,7 +155,7 @@ void SimUnit::SendCaption(int row, std::string_view caption, std::optional<uint8
 }
 
 void SimUnit::SendValuesByRecord(std::span<const std::pair<int, uint8_t>> values) {
-    std::vector<uint8_t> payload = {51, uint8_t(values.size())};
+    std::vector<uint8_t> payload = {kValuesByRecord, uint8_t(values.size())};
     for (const auto& [record, value] : values) {
         PutLe16(payload, record);
         payload.push_back(value);
@@ -164,7 +164,7 @@ void SimUnit::SendValuesByRecord(std::span<const std::pair<int, uint8_t>> values
 }
 
 void SimUnit::SendValuesByRow(int firstRow, std::span<const uint8_t> values) {
-    std::vector<uint8_t> payload = {52, uint8_t(values.size())};
+    std::vector<uint8_t> payload = {kValuesByRow, uint8_t(values.size())};
     PutLe16(payload, firstRow);
     payload.insert(payload.end(), values.begin(), values.end());
     SendFrame(kCmdAutomationValues, 0, payload);
