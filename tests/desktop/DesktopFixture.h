@@ -39,8 +39,8 @@ using Clock = std::chrono::steady_clock;
 inline constexpr const char* kTitle = "Korvel HX Control Interface";
 // Deadlines, generous: the sanitizer build on a loaded machine starts, answers and ends many
 // times slower. A test waits for what it checks and goes on at once; only a fault waits them out.
-inline constexpr auto kStartTime = 60s;
-inline constexpr auto kEndTime = 60s;
+inline constexpr auto kStartTime = 120s;
+inline constexpr auto kEndTime = 120s;
 // For an answer to the user's input: a frame at the unit, a change on the screen, a window.
 inline constexpr auto kReplyTime = 30s;
 

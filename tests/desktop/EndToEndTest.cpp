@@ -64,7 +64,8 @@ class EndToEndTest : public DesktopTest {
         program_ = &Start({"GSETTINGS_BACKEND=memory"});
         window_ = WaitForWindow(*program_);
         ASSERT_NE(window_, 0u);
-        ASSERT_TRUE(WaitForFrames(kCmdLinkOnReply, 1)) << "the link did not come on";
+        ASSERT_TRUE(WaitFor([&] { return !Frames(kCmdLinkOnReply).empty(); }, kStartTime))
+            << "the link did not come on";
         x_.Focus(window_);
         // Painted once the program name shows.
         ASSERT_TRUE(WaitFor([&] { return !Uniform(Shot(kProgramName)); }, kStartTime));
@@ -161,18 +162,24 @@ class EndToEndTest : public DesktopTest {
         return WaitFor([&] { return x_.MappedPopups() == 0; }, kReplyTime);
     }
     // Answers the file dialog of the title with the path, once the dialog is drawn and so takes
-    // its keys.
+    // its keys; false, with what went wrong, when it did not show or did not close.
     bool AnswerFileDialog(const char* title, const std::string& path) {
         XClient::WindowId dialog = 0;
-        if (!WaitFor([&] { return (dialog = x_.FindWindow(title, program_->pid)) != 0; }, kReplyTime))
+        if (!WaitFor([&] { return (dialog = x_.FindWindow(title, program_->pid)) != 0; }, kReplyTime)) {
+            ADD_FAILURE() << "no dialog \"" << title << "\" showed";
             return false;
-        if (!WaitFor([&] { return Drawn(dialog); }, kReplyTime)) return false;
+        }
+        if (!WaitFor([&] { return Drawn(dialog); }, kReplyTime)) {
+            ADD_FAILURE() << "the dialog \"" << title << "\" was not drawn";
+            return false;
+        }
         x_.Focus(dialog);
         x_.TapKey("l", true); // the path entry, selected
         x_.TapKey("a", true);
         x_.TypeText(path);
         x_.TapKey("Return");
         const bool closed = WaitFor([&] { return x_.FindWindow(title, program_->pid) == 0; }, kReplyTime);
+        if (!closed) ADD_FAILURE() << "the dialog \"" << title << "\" stayed open after the path and Return";
         x_.Focus(window_);
         return closed;
     }
