@@ -3,6 +3,7 @@
 // folders of the test's own, its output kept in a log, and ended by force if a test leaves it
 // running. The tests skip themselves when there is no display.
 
+#include "app/SkinTable.h"
 #include "platform/SingleCopyGuard.h"
 #include "tests/desktop/XClient.h"
 
@@ -36,9 +37,12 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 inline constexpr const char* kTitle = "Korvel HX Control Interface";
-// Generous: the sanitizer build starts and ends several times slower.
-inline constexpr auto kStartTime = 20s;
-inline constexpr auto kEndTime = 20s;
+// Deadlines, generous: the sanitizer build on a loaded machine starts, answers and ends many
+// times slower. A test waits for what it checks and goes on at once; only a fault waits them out.
+inline constexpr auto kStartTime = 120s;
+inline constexpr auto kEndTime = 120s;
+// For an answer to the user's input: a frame at the unit, a change on the screen, a window.
+inline constexpr auto kReplyTime = 30s;
 
 // A started copy of the program, ended by force if a test leaves it running.
 struct Program {
@@ -81,6 +85,11 @@ inline bool JackServerAnswers() {
     if (!client) return false;
     jack_client_close(client);
     return true;
+}
+
+// The colour of a slot of the built-in skin as the window's pixels hold it (0xRRGGBB).
+inline uint32_t SkinPixel(int slot) {
+    return SkinTable().GetColour(slot).Pixel() & 0xFFFFFFu;
 }
 
 inline std::string FileText(const fs::path& path) {

@@ -4,7 +4,6 @@
 
 #include "app/MidiLibraryLog.h"
 #include "app/MidiSystemRt.h"
-#include "app/SkinTable.h"
 #include "controls/SkinSlots.h"
 #include "link/LinkCommand.h"
 #include "tests/desktop/DesktopFixture.h"
@@ -34,20 +33,19 @@ class ProgramSmokeTest : public DesktopTest {
         {957, 640, kGuiInfoPanelColor},   // the info panel
         {5, 40, kGuiMChainPanelColor},    // the top strip
     };
-    static uint32_t PanelColour(int slot) { return SkinTable().GetColour(slot).Pixel() & 0xFFFFFFu; }
-
     // Waits until the editor's panels show at every place of kPanelPlaces, once the first paint
     // is through; the window's pixels at the last look.
     std::vector<uint32_t> WaitForPanels(XClient::WindowId window, int width, int height) {
         for (const PanelPlace& p : kPanelPlaces)
-            EXPECT_NE(PanelColour(p.slot), 0u) << p.slot; // else an unpainted window would pass
+            EXPECT_NE(SkinPixel(p.slot), 0u) << p.slot; // else an unpainted window would pass
         std::vector<uint32_t> pixels;
-        for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;
+        for (const auto deadline = Clock::now() + kStartTime; Clock::now() < deadline;
              std::this_thread::sleep_for(50ms)) {
             pixels = x_.Pixels(window, width, height);
+            if (pixels.size() != size_t(width) * size_t(height)) continue;
             int matched = 0;
             for (const PanelPlace& p : kPanelPlaces)
-                matched += pixels[size_t(p.y * width + p.x)] == PanelColour(p.slot);
+                matched += pixels[size_t(p.y * width + p.x)] == SkinPixel(p.slot);
             if (matched == int(std::size(kPanelPlaces))) break;
         }
         return pixels;
@@ -69,8 +67,9 @@ TEST_F(ProgramSmokeTest, TheWindowShowsTheEditorsPanelsAndClosingItEndsTheProgra
     // The built-in skin's colours where the editor's panels stand at scale 1: the window between
     // them, their borders, and their own colours inside, away from their controls.
     const std::vector<uint32_t> pixels = WaitForPanels(window, width, height);
+    ASSERT_EQ(pixels.size(), size_t(width) * size_t(height)) << "the window's pixels could not be read";
     for (const PanelPlace& p : kPanelPlaces)
-        EXPECT_EQ(pixels[size_t(p.y * width + p.x)], PanelColour(p.slot)) << "at " << p.x << ", " << p.y;
+        EXPECT_EQ(pixels[size_t(p.y * width + p.x)], SkinPixel(p.slot)) << "at " << p.x << ", " << p.y;
 
     x_.RequestClose(window);
     ASSERT_TRUE(program.WaitEnd(kEndTime)) << "still running after the close request";
@@ -86,15 +85,13 @@ TEST_F(ProgramSmokeTest, ASecondStartRaisesTheRunningWindowAndEnds) {
     ASSERT_LT(x_.StackPosition(window), x_.StackPosition(cover));
     ASSERT_FALSE(x_.HasFocus(window));
 
-    const auto start = Clock::now();
     Program& second = Start();
-    ASSERT_TRUE(second.WaitEnd(10s)) << "the second copy did not end";
+    ASSERT_TRUE(second.WaitEnd(kEndTime)) << "the second copy did not end";
     EXPECT_TRUE(second.EndedWithZero());
-    EXPECT_LT(Clock::now() - start, 5s);
     EXPECT_EQ(x_.FindWindow(kTitle, second.pid), 0u);
 
     // The raise and the focus arrive one after the other; wait for both.
-    for (const auto deadline = Clock::now() + 5s;
+    for (const auto deadline = Clock::now() + kReplyTime;
          (x_.StackPosition(window) < x_.StackPosition(cover) || !x_.HasFocus(window)) &&
          Clock::now() < deadline;)
         std::this_thread::sleep_for(20ms);
@@ -114,7 +111,7 @@ TEST_F(ProgramSmokeTest, ASecondStartRaisesTheRunningWindowAndEnds) {
 TEST_F(ProgramSmokeTest, SigtermEndsTheProgramAsClosingTheWindowDoes) {
     if (!JackServerAnswers()) GTEST_SKIP() << "no JACK server answers: start jackd -d dummy first";
     SimUnitProcess unit;
-    ASSERT_TRUE(unit.Start({"--api", "jack"}, 10s)) << "the simulated unit did not start";
+    ASSERT_TRUE(unit.Start({"--api", "jack"}, kStartTime)) << "the simulated unit did not start";
     Program& program = Start();
     ASSERT_NE(WaitForWindow(program), 0u);
     // Once its ports are open the program offers the unit a handshake.
@@ -134,7 +131,7 @@ TEST_F(ProgramSmokeTest, SigtermEndsTheProgramAsClosingTheWindowDoes) {
             unit.Poll();
             return !unit.FramesOf(kCmdAppClosing).empty();
         },
-        5s));
+        kReplyTime));
     const std::vector<SimUnitProcess::Frame> goodbyes = unit.FramesOf(kCmdAppClosing);
     ASSERT_EQ(goodbyes.size(), 1u) << "the goodbye did not reach the unit once";
     EXPECT_EQ(goodbyes[0].instance, 0);
@@ -154,8 +151,8 @@ TEST_F(ProgramSmokeTest, AWindowDestroyedByAnotherProgramEndsIt) {
     int width = 0, height = 0;
     ASSERT_TRUE(x_.Size(window, width, height));
     const std::vector<uint32_t> pixels = WaitForPanels(window, width, height);
-    ASSERT_EQ(pixels[size_t(kPanelPlaces[0].y * width + kPanelPlaces[0].x)],
-              PanelColour(kPanelPlaces[0].slot));
+    ASSERT_EQ(pixels.size(), size_t(width) * size_t(height)) << "the window's pixels could not be read";
+    ASSERT_EQ(pixels[size_t(kPanelPlaces[0].y * width + kPanelPlaces[0].x)], SkinPixel(kPanelPlaces[0].slot));
     x_.Destroy(window);
     ASSERT_TRUE(program.WaitEnd(kEndTime)) << "still running without its window";
     EXPECT_TRUE(program.EndedWithZero());

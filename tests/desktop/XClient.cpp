@@ -155,12 +155,14 @@ void XClient::Focus(WindowId window) {
     XSync(D(display_), False);
 }
 
+// The toolkit maps an input-only window of its own for a menu's grab, which can be there before
+// the menu has taken the keys: only windows that show something count.
 int XClient::MappedPopups() {
     int count = 0;
     for (WindowId window : TopLevels()) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(D(display_), window, &attributes) && attributes.map_state == IsViewable &&
-            attributes.override_redirect)
+            attributes.override_redirect && attributes.c_class == InputOutput)
             ++count;
     }
     return count;

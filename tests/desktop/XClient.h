@@ -38,7 +38,7 @@ class XClient {
     void RequestClose(WindowId window);
     // Gives the window the input focus, as a window manager would on a click.
     void Focus(WindowId window);
-    // How many override-redirect windows (menus, tooltips) are mapped.
+    // How many override-redirect windows that show something (menus, tooltips) are mapped.
     int MappedPopups();
 
     // Input. Positions are in the window's own pixels. Each call waits until the server has

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,10 +64,15 @@ class EditorRefreshJackTest : public ::testing::Test {
         }
         return false;
     }
-    // The unit sends a frame that must change nothing: it is given time to arrive.
+    // The unit sends a frame that must change nothing, then a "Gate" value that must show: the
+    // unit's frames arrive in order, so once the value shows, the frame before it was taken.
     void UnitSendsRefused(const std::string& frame) {
         jack.unit.Command("send " + frame);
-        jack.PumpUntil([] { return false; }, 300ms);
+        const int gate = ++refused_;
+        char edit[16];
+        std::snprintf(edit, sizeof edit, "4 0 00 29 %02x", gate);
+        EXPECT_TRUE(UnitSends(edit, [this, gate] { return Value(kParamGate) == gate; }))
+            << "the unit's edit after \"" << frame << "\" did not show";
     }
     void Clean() {
         for (int i = 0; i < graphics->NControls(); ++i) graphics->GetControl(i)->MarkClean();
@@ -82,6 +88,7 @@ class EditorRefreshJackTest : public ::testing::Test {
     std::unique_ptr<Korvel> plug;
     EditorWindow* window = nullptr; // owned by the main object
     IGraphics* graphics = nullptr;  // owned by the main object
+    int refused_ = 0;               // frames refused so far, which the "Gate" values after them count
 };
 
 TEST_F(EditorRefreshJackTest, TheUnitsEditsShowInTheEditor) {

@@ -133,8 +133,10 @@ TEST_F(JackLinkTest, TheProgramFindsTheUnitLinksUpAndExchangesParametersWithoutE
         return GetParamValue(instance, kParamFixedKey, instance.currentProgram, false) == 0x21;
     }));
     for (int tick = 0; tick < 3; ++tick) Heartbeat(); // a merged value would go out now
-    PumpUntil([] { return false; }, 300ms);
-    EXPECT_EQ(unit.FramesOf(kCmdParamValue).size(), 1u) << "the unit's change came back";
+    // An edit of another parameter goes out after whatever the heartbeats sent.
+    Edit(kParamGate, 60);
+    ASSERT_TRUE(PumpUntil([this] { return unit.FramesOf(kCmdParamValue).back().payloadHex == "00293c"; }));
+    EXPECT_EQ(unit.FramesOf(kCmdParamValue).size(), 2u) << "the unit's change came back";
     EXPECT_FALSE(link.IsOff());
 }
 

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,12 @@
 #include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the toolkit may take to do what a test waits for: generous, since the sanitizer build
+// on a loaded machine is many times slower. A test goes on as soon as what it waits for is there.
+constexpr auto kDeadline = std::chrono::seconds(30);
 
 // Paints its rectangle in one colour and logs the input it gets.
 class PaintedControl : public IControl {
@@ -50,19 +57,25 @@ class PaintedControl : public IControl {
     std::vector<std::string>* log_;
 };
 
-// Runs `action` once the loop is idle after ms milliseconds: the way a test answers a menu or
-// dialog that the code under test waits for.
-void After(int ms, std::function<void()> action) {
-    auto* held = new std::function<void()>(std::move(action));
+// Runs the action inside whatever loop the code under test runs, once ready() holds, or once the
+// deadline has passed, so that a fault fails the test instead of hanging it: the way a test
+// answers a menu or dialog that the code under test waits for.
+void When(std::function<bool()> ready, std::function<void()> action) {
+    struct Pending {
+        std::function<bool()> ready;
+        std::function<void()> action;
+        Clock::time_point deadline;
+    };
     g_timeout_add(
-        guint(ms),
+        10,
         [](gpointer data) -> gboolean {
-            auto* f = static_cast<std::function<void()>*>(data);
-            (*f)();
-            delete f;
+            auto* pending = static_cast<Pending*>(data);
+            if (!pending->ready() && Clock::now() < pending->deadline) return G_SOURCE_CONTINUE;
+            pending->action();
+            delete pending;
             return G_SOURCE_REMOVE;
         },
-        held);
+        new Pending{std::move(ready), std::move(action), Clock::now() + kDeadline});
 }
 
 // The first visible widget of the type among the top-level windows and their children.
@@ -91,6 +104,35 @@ GtkWidget* MenuItemLabelled(GtkWidget* menu, const char* label) {
     return found;
 }
 
+// Gives the dialog of the type the response once it shows, and again while it stays: a file
+// chooser lets an answer through only once it has read its folder. Gives up at the deadline.
+void AnswerWhenShown(GType type, int response) {
+    struct Answer {
+        GType type;
+        int response;
+        Clock::time_point deadline;
+        GtkWidget* dialog = nullptr; // the dialog once it shows
+        bool gone = false;           // it was destroyed
+    };
+    g_timeout_add(
+        50,
+        [](gpointer data) -> gboolean {
+            auto* answer = static_cast<Answer*>(data);
+            if (answer->gone || Clock::now() > answer->deadline) {
+                if (answer->dialog && !answer->gone)
+                    g_signal_handlers_disconnect_by_data(answer->dialog, answer);
+                delete answer;
+                return G_SOURCE_REMOVE;
+            }
+            if (!answer->dialog && (answer->dialog = FindShown(answer->type)) != nullptr)
+                g_signal_connect_swapped(answer->dialog, "destroy",
+                                         G_CALLBACK(+[](Answer* a) { a->gone = true; }), answer);
+            if (answer->dialog) gtk_dialog_response(GTK_DIALOG(answer->dialog), answer->response);
+            return G_SOURCE_CONTINUE;
+        },
+        new Answer{type, response, Clock::now() + kDeadline});
+}
+
 // The toolkit keeps its settings in memory: test runs have no settings service to write to.
 const bool kMemorySettings = setenv("GSETTINGS_BACKEND", "memory", 0) == 0;
 
@@ -112,12 +154,17 @@ class DesktopTest : public testing::Test {
         control = new PaintedControl(graphics.get(), {20, 20, 119, 79}, &log);
         graphics->RegisterControl(control);
         ASSERT_TRUE(graphics->OpenGraphicsWindow());
-        // Until the window is on the screen at its size.
-        for (int i = 0; i < 100 && !(gtk_widget_get_mapped(backend->DrawingArea()) &&
-                                     gtk_widget_get_allocated_width(backend->DrawingArea()) == 320);
-             ++i)
-            backend->RunFor(20);
-        ASSERT_TRUE(gtk_widget_get_mapped(backend->DrawingArea()));
+        ASSERT_TRUE(RunUntil([this] {
+            return gtk_widget_get_mapped(backend->DrawingArea()) &&
+                   gtk_widget_get_allocated_width(backend->DrawingArea()) * Scale() == 320;
+        })) << "the window is not on the screen at its size";
+    }
+
+    // Runs the toolkit's loop until done() holds or the deadline has passed; whether it holds.
+    bool RunUntil(const std::function<bool()>& done) {
+        for (const auto deadline = Clock::now() + kDeadline; !done(); backend->RunFor(10))
+            if (Clock::now() > deadline) return false;
+        return true;
     }
 
     GdkWindow* AreaWindow() const { return gtk_widget_get_window(backend->DrawingArea()); }
@@ -170,10 +217,10 @@ TEST_F(DesktopTest, TheWindowOpensTitledAtItsSizeShowsTheBufferAndCloses) {
     EXPECT_EQ(gtk_widget_get_allocated_width(backend->DrawingArea()) * scale, 320);
     EXPECT_EQ(gtk_widget_get_allocated_height(backend->DrawingArea()) * scale, 200);
 
+    // The timer ticks, and a tick paints what was marked.
     const int before = ticks;
     control->MarkDirty();
-    backend->RunFor(200);
-    EXPECT_GE(ticks - before, 5); // a 16 ms timer
+    EXPECT_TRUE(RunUntil([&] { return ticks - before >= 5; })) << "the timer does not tick";
     EXPECT_FALSE(control->NeedsRedraw());
 
     // What the screen shows: the control's colour on the black of a fresh buffer.
@@ -193,8 +240,7 @@ TEST_F(DesktopTest, TheWindowOpensTitledAtItsSizeShowsTheBufferAndCloses) {
     g_object_unref(shot);
 
     gtk_window_close(GTK_WINDOW(backend->TopLevel()));
-    backend->RunFor(50);
-    EXPECT_FALSE(window->IsOpen());
+    EXPECT_TRUE(RunUntil([&] { return !window->IsOpen(); }));
     EXPECT_EQ(backend->TopLevel(), nullptr);
 }
 
@@ -229,7 +275,6 @@ TEST_F(DesktopTest, PressesDragsDoubleClicksWheelAndKeysReachTheControl) {
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
     gdk_device_warp(pointer, gdk_screen_get_default(), originX + int(50 / Scale()),
                     originY + int(50 / Scale()));
-    backend->RunFor(50);
     GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
     key->key.keyval = GDK_KEY_c;
     Send(key, gtk_widget_get_window(backend->TopLevel()));
@@ -243,54 +288,49 @@ TEST_F(DesktopTest, APopupMenuRunsModallyWithTheTimerGoingAndReportsTheChoice) {
     PopupMenu_AddSubmenu(top, "S", &sub);
     PopupMenu_AddTextItem(sub, "S1");
     PopupMenu_AddTextItem(sub, "S\xE9"); // a program text: shown as UTF-8
-    int ticksInMenu = 0;
-    After(300, [&] {
-        ticksInMenu = ticks;
-        GtkWidget* menu = FindShown(GTK_TYPE_MENU);
-        ASSERT_NE(menu, nullptr);
-        GtkWidget* entry = MenuItemLabelled(menu, "S");
-        ASSERT_NE(entry, nullptr);
-        GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
-        GtkWidget* item = MenuItemLabelled(submenu, "S\xC3\xA9");
-        ASSERT_NE(item, nullptr);
-        gtk_widget_activate(item);
-        gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu));
-    });
+    // The menu is answered once the timer has ticked five times in it.
     const int before = ticks;
+    int ticksInMenu = 0;
+    When([&] { return ticks - before >= 5 && FindShown(GTK_TYPE_MENU) != nullptr; },
+         [&] {
+             ticksInMenu = ticks;
+             GtkWidget* menu = FindShown(GTK_TYPE_MENU);
+             ASSERT_NE(menu, nullptr);
+             GtkWidget* entry = MenuItemLabelled(menu, "S");
+             ASSERT_NE(entry, nullptr);
+             GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(entry));
+             GtkWidget* item = MenuItemLabelled(submenu, "S\xC3\xA9");
+             ASSERT_NE(item, nullptr);
+             gtk_widget_activate(item);
+             gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu));
+         });
     const IRECT button{20, 20, 119, 79};
     EXPECT_EQ(graphics->ShowPopupMenu(&top, &button), &sub);
     EXPECT_EQ(sub.chosenIndex, 1);
     EXPECT_GE(ticksInMenu - before, 5);
 
-    After(300, [&] { gtk_menu_shell_cancel(GTK_MENU_SHELL(FindShown(GTK_TYPE_MENU))); });
+    When([] { return FindShown(GTK_TYPE_MENU) != nullptr; },
+         [] { gtk_menu_shell_cancel(GTK_MENU_SHELL(FindShown(GTK_TYPE_MENU))); });
     EXPECT_EQ(graphics->ShowPopupMenu(&top, &button), nullptr);
 }
 
 TEST_F(DesktopTest, MessageBoxesAndFileDialogsWaitForTheirAnswer) {
-    After(300, [] { gtk_dialog_response(GTK_DIALOG(FindShown(GTK_TYPE_MESSAGE_DIALOG)), GTK_RESPONSE_YES); });
+    AnswerWhenShown(GTK_TYPE_MESSAGE_DIALOG, GTK_RESPONSE_YES);
     EXPECT_EQ(graphics->ShowMessageBox("Replace it?", "Confirm", kMessageBoxYesNo | kMessageBoxIconQuestion),
               kAnswerYes);
-    After(300, [] {
-        gtk_dialog_response(GTK_DIALOG(FindShown(GTK_TYPE_MESSAGE_DIALOG)), GTK_RESPONSE_DELETE_EVENT);
-    });
+    AnswerWhenShown(GTK_TYPE_MESSAGE_DIALOG, GTK_RESPONSE_DELETE_EVENT);
     EXPECT_EQ(graphics->ShowMessageBox("Closed", "Info", kMessageBoxOkCancel), kAnswerCancel);
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("korvel-desktop-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    After(500, [] {
-        GtkWidget* dialog = FindShown(GTK_TYPE_FILE_CHOOSER_DIALOG);
-        ASSERT_NE(dialog, nullptr);
-        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-    });
+    AnswerWhenShown(GTK_TYPE_FILE_CHOOSER_DIALOG, GTK_RESPONSE_ACCEPT);
     std::string path = "Korvel_Bank", start = folder.string() + "/";
     graphics->PromptForFilePath(path, 1, start, "fxb");
     EXPECT_EQ(path, folder.string() + "/Korvel_Bank.fxb");
     EXPECT_EQ(start, folder.string() + "/");
 
-    After(500, [] {
-        gtk_dialog_response(GTK_DIALOG(FindShown(GTK_TYPE_FILE_CHOOSER_DIALOG)), GTK_RESPONSE_CANCEL);
-    });
+    AnswerWhenShown(GTK_TYPE_FILE_CHOOSER_DIALOG, GTK_RESPONSE_CANCEL);
     graphics->PromptForFilePath(path, 0, start, "fxb");
     EXPECT_EQ(path, "");
     std::filesystem::remove_all(folder);
@@ -303,17 +343,15 @@ TEST_F(DesktopTest, TheTextEntryLiesOverTheControlAndCommitsOnEnter) {
     style.size = 14;
     const IRECT rect{20, 20, 119, 39};
     graphics->OpenTextEntry(control, &style, &rect, "old");
-    backend->RunFor(100);
     GtkWidget* entry = backend->TextEntryWidget();
     ASSERT_NE(entry, nullptr);
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(entry)), "old");
-    EXPECT_TRUE(gtk_widget_has_focus(entry));
+    EXPECT_TRUE(RunUntil([&] { return gtk_widget_has_focus(entry); })) << "the entry did not take the focus";
     // The focus it took as it opened is not a new focus: the editor keeps ticking and painting.
     EXPECT_NE(graphics->TextEntryStateNow(), kEntryRefocused);
     const int before = ticks;
     control->MarkDirty();
-    backend->RunFor(100);
-    EXPECT_GT(ticks, before);
+    EXPECT_TRUE(RunUntil([&] { return ticks > before; })) << "the timer does not tick";
     EXPECT_FALSE(control->NeedsRedraw());
     int x = -1, y = -1;
     gtk_widget_translate_coordinates(entry, backend->DrawingArea(), 0, 0, &x, &y);
@@ -326,7 +364,7 @@ TEST_F(DesktopTest, TheTextEntryLiesOverTheControlAndCommitsOnEnter) {
 
     gtk_entry_set_text(GTK_ENTRY(entry), "Caf\xC3\xA9 and more than fifteen");
     g_signal_emit_by_name(entry, "activate");
-    backend->RunFor(100);
+    EXPECT_TRUE(RunUntil([&] { return !log.empty(); })) << "the text did not reach the control";
     EXPECT_EQ(Take(), std::vector<std::string>{"text Caf\xE9 and more t"});
     EXPECT_EQ(backend->TextEntryWidget(), nullptr);
 }
