@@ -301,8 +301,8 @@ class Korvel : public IPlugCTRL, public EditorHost {
     std::optional<MenuCommand> PopUpSelectMenu(IRECT* rect, PopupMenu& menu, const PopupMenu& choices,
                                                const MenuSelect& select);
     // The chain, variation and meta-chain menus, with the choices of their "Select ..." submenu.
-    void ShowListMenu(IRECT* rect, const ListMenu& menu, PopupMenu& choices);
-    void DoListMenuCommand(const ListMenu& menu, MenuCommand command);
+    void ShowListMenu(IRECT* rect, const ListMenu& list, PopupMenu& choices);
+    void DoListMenuCommand(const ListMenu& list, MenuCommand command);
     // An edit of a list's current slot from a menu, and its link message; none runs nothing.
     void RunMenuEdit(SlotListKind list, std::optional<SlotEdit> edit);
     void ShowValueMenu(IRECT* rect, InstanceModel& instance, int param, const ParamInfo_t& def);
