@@ -14,8 +14,10 @@
 // lane and instance solo menus), KorvelMainMenu.cpp (the main menu and the link's send and
 // receive menus).
 
+#include "app/EditMenus.h"
 #include "app/HelpLinks.h"
 #include "app/IPlugCTRL.h"
+#include "app/MenuItems.h"
 #include "app/MidiConnectionPorts.h"
 #include "app/ParamMenuContext.h"
 #include "controls/IKorvEdit.h"
@@ -294,6 +296,15 @@ class Korvel : public IPlugCTRL, public EditorHost {
     void SendMenuMessage(int command, std::span<const uint8_t> payload = {});
     // The message after an edit: the clipboard image for a copy, else the payload.
     void SendEditMessage(int command, bool sendsImage, std::span<const uint8_t> payload);
+    // Shows a menu with the "Select ..." submenu `choices`: a choice there is stored for the
+    // current instance; any other choice is returned.
+    std::optional<MenuCommand> PopUpSelectMenu(IRECT* rect, PopupMenu& menu, const PopupMenu& choices,
+                                               const MenuSelect& select);
+    // The chain, variation and meta-chain menus, with the choices of their "Select ..." submenu.
+    void ShowListMenu(IRECT* rect, const ListMenu& list, PopupMenu& choices);
+    void DoListMenuCommand(const ListMenu& list, MenuCommand command);
+    // An edit of a list's current slot from a menu, and its link message; none runs nothing.
+    void RunMenuEdit(SlotListKind list, std::optional<SlotEdit> edit);
     void ShowValueMenu(IRECT* rect, InstanceModel& instance, int param, const ParamInfo_t& def);
     void ShuffleSteps();
     void SendLaneCommand(int command, int lane, std::optional<uint8_t> value = std::nullopt);

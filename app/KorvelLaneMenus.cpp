@@ -73,11 +73,9 @@ void Korvel::ShowDrumLaneMenu(IRECT* rect) {
     const int selected = GetParamValue(model, kParamDrumLaneSelected, model.currentProgram, true);
     for (int lane = 0; lane < kLaneCount; ++lane)
         AddMenuItem(lanes, ValueText(model, kParamDrumLaneSelected, lane), lane == selected);
-    if (!PopUp(menu, rect)) return;
-    if (lanes.chosenIndex >= 0)
-        StoreParam(model, kParamDrumLaneSelected, lanes.chosenIndex, kDrumLaneFlags);
-    else
-        DoDrumLaneMenuCommand(menu.chosenIndex);
+    const MenuSelect select{kParamDrumLaneSelected, 0, kDrumLaneFlags};
+    if (const std::optional<MenuCommand> command = PopUpSelectMenu(rect, menu, lanes, select))
+        DoDrumLaneMenuCommand(*command);
 }
 
 // The drum notes of the current program and the selected drum lane; the note edits are not

@@ -23,9 +23,6 @@ namespace {
 
 // The resource folder entry of the manual file beside the program.
 constexpr int kResourceManual = 2;
-// The chain, variation and meta-chain submenus lack the parameter menus' first three entries
-// ("Reset", "Select ...", separator): their entries run the handlers' commands three further on.
-constexpr int kEditCommandOffset = 3;
 
 constexpr const char* kLinkCaption = "OpenURL";
 constexpr const char* kNoInternet = "Can't open URL: no internet connection detected";
@@ -36,12 +33,8 @@ constexpr const char* kNoInternetDonation = "Can't open URL: no internet connect
 // ---- showing the menus and running the choice
 
 void Korvel::MainMenu_Run(IRECT* rect) {
-    IGraphics* graphics = GetGraphics();
-    if (!graphics || !rect) return;
     MainMenuTree tree;
-    IRECT at = *rect;
-    graphics->UnscaleRect(&at);
-    if (!graphics->ShowPopupMenu(&tree.top, &at)) return;
+    if (!PopUp(tree.top, rect)) return;
 
     const int top = tree.top.chosenIndex;
     if (top == kMainDonation) OpenHelpLink(helpLinks.donation, kNoInternetDonation);
@@ -60,11 +53,11 @@ void Korvel::MainMenu_Run(IRECT* rect) {
     } else if (tree.program.chosenIndex >= 0) {
         DoProgramMenuCommand(tree.program.chosenIndex);
     } else if (tree.chain.chosenIndex >= 0) {
-        DoChainMenuCommand(tree.chain.chosenIndex + kEditCommandOffset);
+        RunMenuEdit(kChainSlots, SubmenuEdit(tree.chain.chosenIndex));
     } else if (tree.chainVariation.chosenIndex >= 0) {
-        DoChainVarMenuCommand(tree.chainVariation.chosenIndex + kEditCommandOffset);
+        RunMenuEdit(kVariationSlots, SubmenuEdit(tree.chainVariation.chosenIndex));
     } else if (tree.metaChain.chosenIndex >= 0) {
-        DoMetaChainMenuCommand(tree.metaChain.chosenIndex + kEditCommandOffset);
+        RunMenuEdit(kMetaChainSlots, SubmenuEdit(tree.metaChain.chosenIndex));
     } else if (tree.page.chosenIndex >= 0) {
         DoPageMenuCommand(tree.page.chosenIndex);
     } else if (tree.debugInfo.chosenIndex >= 0) {
@@ -81,8 +74,6 @@ void Korvel::InitializeBankAndTell() {
 }
 
 void Korvel::ShowTransferMenu(IRECT* rect, bool send) {
-    IGraphics* graphics = GetGraphics();
-    if (!graphics || !rect) return;
     const std::span<const TransferMenuItem> items = send ? SendMenuItems() : ReceiveMenuItems();
     PopupMenu menu;
     for (const TransferMenuItem& item : items) {
@@ -91,9 +82,7 @@ void Korvel::ShowTransferMenu(IRECT* rect, bool send) {
         else
             PopupMenu_AddSeparator(menu);
     }
-    IRECT at = *rect;
-    graphics->UnscaleRect(&at);
-    if (graphics->ShowPopupMenu(&menu, &at)) RunTransferMenuItem(items, menu.chosenIndex, GetLink());
+    if (PopUp(menu, rect)) RunTransferMenuItem(items, menu.chosenIndex, GetLink());
 }
 
 // ---- the debug read-outs

@@ -3,11 +3,9 @@
 // editor window's menu hooks.
 //
 // Sections:
-//   shared: showing a menu, change flags, storing a value, link messages
+//   shared: showing a menu, change flags, storing a value, link messages, the menus of a list
 //   router
-//   chain menu
-//   chain variation menu
-//   meta-chain menu
+//   chain, chain variation and meta-chain menus
 //   page menu
 //   chain name menu
 //   hooks
@@ -39,23 +37,14 @@ constexpr const char* kNoChainText = "Can't change parameter,\r\nsince current C
 constexpr int kMenuValueFlags = kChangeRefresh | kChangeInfo | kChangeSend;
 // A chain, variation or meta-chain chosen from a "Select" submenu switches at once.
 constexpr int kMenuSelectFlags = kMenuValueFlags | kChangeImmediate;
-// The edits that take flags: refresh and a status message.
-constexpr int kMenuEditFlags = kChangeRefresh | kChangeStatus;
-// The meta-chain "Reset" makes the first meta-chain current.
-constexpr int kFirstMetaChain = 0;
+// The first entry of the chain, variation and meta-chain menus.
+constexpr MenuCommand kResetItem = 0;
 
 // The parameters a right press cannot change while no chain is in effect: the variation, the
 // chain's send settings and program sequence, and the variation's conditions.
 bool NeedsChain(int param) {
     return param == kParamChainVariation || (param >= kParamSendPatchNum && param <= kParamChainProg8) ||
            (param >= kFirstConditionParam && param <= kLastConditionParam);
-}
-
-// The current meta-chain when it is one of the meta-chains there are, else -1.
-int CurrentMetaChain() {
-    const MetaChainTable& table = MetaChains();
-    const int count = std::clamp(int(table.count), 1, kMetaChainCount);
-    return table.current >= 0 && table.current < count ? table.current : -1;
 }
 
 // "%02d: %s" with the number counted from 1 and a name of a 48-byte field.
@@ -67,7 +56,7 @@ std::string NumberedName(int number, const char* name) {
 
 } // namespace
 
-// ---- shared: showing a menu, change flags, storing a value, link messages
+// ---- shared: showing a menu, change flags, storing a value, link messages, the menus of a list
 
 // The menu opens at the rectangle as the graphics' scale gives it; true when something was chosen.
 bool Korvel::PopUp(PopupMenu& menu, const IRECT* rect) {
@@ -99,6 +88,42 @@ void Korvel::SendEditMessage(int command, bool sendsImage, std::span<const uint8
     SendMenuMessage(command, image);
 }
 
+std::optional<MenuCommand> Korvel::PopUpSelectMenu(IRECT* rect, PopupMenu& menu, const PopupMenu& choices,
+                                                   const MenuSelect& select) {
+    InstanceModel& model = Current();
+    if (!PopUp(menu, rect)) return std::nullopt;
+    if (choices.chosenIndex < 0) return menu.chosenIndex;
+    StoreParam(model, select.param, choices.chosenIndex + select.firstValue, select.flags);
+    return std::nullopt;
+}
+
+void Korvel::ShowListMenu(IRECT* rect, const ListMenu& list, PopupMenu& choices) {
+    PopupMenu menu;
+    AddMenuItem(menu, "Reset");
+    PopupMenu_AddSubmenu(menu, list.selectText, &choices);
+    PopupMenu_AddSeparator(menu);
+    AddEditEntries(menu, list.edits);
+    const MenuSelect select{list.param, list.firstChoice, kMenuSelectFlags};
+    if (const std::optional<MenuCommand> command = PopUpSelectMenu(rect, menu, choices, select))
+        DoListMenuCommand(list, *command);
+}
+
+// The edits run on the list's current slot; where there is none (no chain in effect, no
+// meta-chain) the model refuses them, and the unit gets the command all the same, with -1.
+void Korvel::DoListMenuCommand(const ListMenu& list, MenuCommand command) {
+    if (command == kResetItem) return StoreParam(Current(), list.param, list.resetValue, kMenuValueFlags);
+    RunMenuEdit(list.slots, PopupMenuEdit(command));
+}
+
+void Korvel::RunMenuEdit(SlotListKind list, std::optional<SlotEdit> edit) {
+    if (!edit) return;
+    const SlotAddress at = CurrentSlot(list, Current());
+    const EditMessage message = EditMessageOf(*edit, at);
+    if (message.command == 0) return;
+    SlotEdit_Run(*edit, at);
+    SendEditMessage(message.command, message.sendsImage, message.Payload());
+}
+
 // ---- router
 
 void Korvel::ShowParamPopupMenu(int instance, IRECT* rect, int param) {
@@ -126,244 +151,66 @@ void Korvel::ShowParamPopupMenu(int instance, IRECT* rect, int param) {
                   GetChainVarParamDef(model, param, model.playingChain, model.playingVariation));
 }
 
-// ---- chain menu
+// ---- chain, chain variation and meta-chain menus
 
 namespace {
 
-constexpr const char* kChainItems[] = {"Reset",
-                                       "Select Chain",
-                                       nullptr,
-                                       "Copy ...",
-                                       "Paste",
-                                       "Duplicate",
-                                       "Insert initial",
-                                       "Delete",
-                                       nullptr,
-                                       "Initialize",
-                                       "Initialize all chains",
-                                       "Clone till the last"};
-constexpr int kSelectItem = 1; // the "Select" submenu of the chain, variation and meta-chain menus
-
-// An edit of the chain in effect (-1 none, which the operations refuse) and the command after it.
-struct ChainEdit {
-    MenuCommand item;
-    void (*run)(InstanceModel& instance, int chain);
-    uint8_t command;
-    bool sendsImage; // the clipboard image instead of {chain, instance}
-};
-
-const ChainEdit kChainEdits[] = {
-    {3, [](InstanceModel& m, int c) { Chain_CopyCmd(c, m.instanceNumber); }, kCmdChainCopy, true},
-    {4, [](InstanceModel& m, int c) { Chain_PasteCmd(c, m.instanceNumber); }, kCmdChainPaste, false},
-    {5, [](InstanceModel& m, int c) { Chain_DuplicateCmd(c, m.instanceNumber); }, kCmdChainDuplicate, false},
-    {6, [](InstanceModel& m, int c) { Chain_InsertEmpty(m, c, kMenuEditFlags); }, kCmdChainInsert, false},
-    {7, [](InstanceModel& m, int c) { Chain_DeleteCmd(c, m.instanceNumber); }, kCmdChainDelete, false},
-    {9, [](InstanceModel& m, int c) { Chain_Initialize(m, c, kMenuEditFlags); }, kCmdChainInitialize, false},
-    {11, [](InstanceModel& m, int c) { Chain_CloneCmd(c, m.instanceNumber); }, kCmdChainClone, false},
-};
-constexpr MenuCommand kChainInitializeAll = 10;
+// The menus of the chains, the chain variations and the meta-chains: their list, "Select ..."
+// entry, edit entries, and the parameter with its "Reset" value and the value of the first
+// "Select ..." choice. The variation choices stand for -1 (the chain's own settings) to 2; the
+// meta-chains' "Reset" makes the first meta-chain current.
+constexpr EditEntryTexts kChainEdits{"Copy ...", "Delete", "Initialize", "Initialize all chains",
+                                     "Clone till the last"};
+const ListMenu kChainMenu{kChainSlots, "Select Chain", kChainEdits, kParamCurrentChain, -1, 0};
+constexpr EditEntryTexts kVariationEdits{"Copy ...", "Delete ", "Initialize", "Init all chain variations",
+                                         "Clone till the last"};
+const ListMenu kVariationMenu{
+    kVariationSlots, "Select chainVar", kVariationEdits, kParamChainVariation, -1, -1};
+constexpr EditEntryTexts kMetaChainEdits{"Copy ...", "Delete", "Initialize", "Initialize all meta-chains"};
+const ListMenu kMetaChainMenu{
+    kMetaChainSlots, "Select Meta-chain", kMetaChainEdits, kParamCurMetaChain, 0, 0};
+constexpr const char* kDefaultVariation = "default variation";
 
 } // namespace
 
 void Korvel::ShowChainMenu(IRECT* rect) {
-    InstanceModel& model = Current();
-    PopupMenu menu;
+    const InstanceModel& model = Current();
     PopupMenu chains;
-    AddMenuItems(menu, kChainItems, kSelectItem, &chains);
     const int selected = GetParamValue(model, kParamCurrentChain, model.currentProgram, true);
     for (int i = 0; i < model.ChainCount(); ++i)
         AddMenuItem(chains, NumberedName(i, model.chains[i].name), i == selected);
-    if (!PopUp(menu, rect)) return;
-    if (chains.chosenIndex >= 0)
-        StoreParam(model, kParamCurrentChain, chains.chosenIndex, kMenuSelectFlags);
-    else
-        DoChainMenuCommand(menu.chosenIndex);
+    ShowListMenu(rect, kChainMenu, chains);
 }
 
-// A chain edit runs on the chain in effect; without one the model refuses it, and the unit gets
-// the command all the same, with chain -1.
 void Korvel::DoChainMenuCommand(MenuCommand command) {
-    InstanceModel& model = Current();
-    const uint8_t instance = uint8_t(model.instanceNumber);
-    if (command == 0) {
-        StoreParam(model, kParamCurrentChain, -1, kMenuValueFlags);
-        return;
-    }
-    if (command == kChainInitializeAll) {
-        Chain_InitializeAllCmd(instance);
-        const uint8_t payload[1] = {instance};
-        SendMenuMessage(kCmdChainInitializeAll, payload);
-        return;
-    }
-    const int chain = model.ChainInEffect();
-    for (const ChainEdit& edit : kChainEdits) {
-        if (edit.item != command) continue;
-        edit.run(model, chain);
-        const uint8_t payload[2] = {uint8_t(chain), instance};
-        SendEditMessage(edit.command, edit.sendsImage, payload);
-        return;
-    }
+    DoListMenuCommand(kChainMenu, command);
 }
-
-// ---- chain variation menu
-
-namespace {
-
-constexpr const char* kChainVarItems[] = {"Reset",
-                                          "Select chainVar",
-                                          nullptr,
-                                          "Copy ...",
-                                          "Paste",
-                                          "Duplicate",
-                                          "Insert initial",
-                                          "Delete ",
-                                          nullptr,
-                                          "Initialize",
-                                          "Init all chain variations",
-                                          "Clone till the last"};
-constexpr const char* kDefaultVariation = "default variation";
-
-// An edit of the variation in effect (-1 the chain's own settings) of the chain in effect.
-struct VariationEdit {
-    MenuCommand item;
-    void (*run)(InstanceModel& instance, int chain, int variation);
-    uint8_t command;
-    bool sendsImage; // the clipboard image instead of {chain, variation, instance}
-};
-
-const VariationEdit kVariationEdits[] = {
-    {3, [](InstanceModel& m, int c, int v) { ChainVar_CopyCmd(c, v, m.instanceNumber); }, kCmdVariationCopy,
-     true},
-    {4, [](InstanceModel& m, int c, int v) { ChainVar_PasteCmd(c, v, m.instanceNumber); }, kCmdVariationPaste,
-     false},
-    {5, [](InstanceModel& m, int c, int v) { ChainVar_DuplicateCmd(c, v, m.instanceNumber); },
-     kCmdVariationDuplicate, false},
-    {6, [](InstanceModel& m, int c, int v) { ChainVar_InsertEmpty(m, c, v, kMenuEditFlags); },
-     kCmdVariationInsert, false},
-    {7, [](InstanceModel& m, int c, int v) { ChainVar_DeleteCmd(c, v, m.instanceNumber); },
-     kCmdVariationDelete, false},
-    {9, [](InstanceModel& m, int c, int v) { ChainVar_Initialize(m, c, v, kMenuEditFlags); },
-     kCmdVariationInitialize, false},
-    {11, [](InstanceModel& m, int c, int v) { ChainVar_CloneCmd(c, v, m.instanceNumber); },
-     kCmdVariationClone, false},
-};
-constexpr MenuCommand kVariationInitializeAll = 10;
-
-} // namespace
 
 void Korvel::ShowChainVarMenu(IRECT* rect) {
-    InstanceModel& model = Current();
-    PopupMenu menu;
+    const InstanceModel& model = Current();
     PopupMenu variations;
-    AddMenuItems(menu, kChainVarItems, kSelectItem, &variations);
     const int selected = GetParamValue(model, kParamChainVariation, model.currentProgram, true);
     AddMenuItem(variations, kDefaultVariation);
     for (int k = 1; k <= kVariationCount; ++k)
         AddMenuItem(variations, "chain variation " + std::to_string(k), selected == k - 1);
-    if (!PopUp(menu, rect)) return;
-    if (variations.chosenIndex >= 0)
-        StoreParam(model, kParamChainVariation, variations.chosenIndex - 1, kMenuSelectFlags);
-    else
-        DoChainVarMenuCommand(menu.chosenIndex);
+    ShowListMenu(rect, kVariationMenu, variations);
 }
 
-// The edits run on the variation in effect of the chain in effect; without a chain the model
-// refuses them, and the unit gets the command all the same, with chain -1.
 void Korvel::DoChainVarMenuCommand(MenuCommand command) {
-    InstanceModel& model = Current();
-    const uint8_t instance = uint8_t(model.instanceNumber);
-    if (command == 0) {
-        StoreParam(model, kParamChainVariation, -1, kMenuValueFlags);
-        return;
-    }
-    const int chain = model.ChainInEffect();
-    const int variation = model.VariationInEffect();
-    if (command == kVariationInitializeAll) {
-        ChainVar_InitializeAllCmd(chain, instance);
-        const uint8_t payload[2] = {uint8_t(chain), instance};
-        SendMenuMessage(kCmdVariationInitializeAll, payload);
-        return;
-    }
-    for (const VariationEdit& edit : kVariationEdits) {
-        if (edit.item != command) continue;
-        edit.run(model, chain, variation);
-        const uint8_t payload[3] = {uint8_t(chain), uint8_t(variation), instance};
-        SendEditMessage(edit.command, edit.sendsImage, payload);
-        return;
-    }
+    DoListMenuCommand(kVariationMenu, command);
 }
-
-// ---- meta-chain menu
-
-namespace {
-
-constexpr const char* kMetaChainItems[] = {"Reset",
-                                           "Select Meta-chain",
-                                           nullptr,
-                                           "Copy ...",
-                                           "Paste",
-                                           "Duplicate",
-                                           "Insert initial",
-                                           "Delete",
-                                           nullptr,
-                                           "Initialize",
-                                           "Initialize all meta-chains"};
-
-// An edit of the current meta-chain (-1 none, which the operations refuse).
-struct MetaChainEdit {
-    MenuCommand item;
-    void (*run)(int metaChain);
-    uint8_t command;
-    bool sendsImage; // the clipboard image instead of {meta-chain}
-};
-
-const MetaChainEdit kMetaChainEdits[] = {
-    {3, [](int m) { MetaChain_CopyCmd(m); }, kCmdMetaChainCopy, true},
-    {4, [](int m) { MetaChain_PasteCmd(m); }, kCmdMetaChainPaste, false},
-    {5, [](int m) { MetaChain_DuplicateCmd(m); }, kCmdMetaChainDuplicate, true},
-    {6, [](int m) { MetaChain_InsertInitial(m, kMenuEditFlags); }, kCmdMetaChainInsert, false},
-    {7, [](int m) { MetaChain_DeleteCmd(m); }, kCmdMetaChainDelete, false},
-    {9, [](int m) { MetaChain_Initialize(m, kMenuEditFlags); }, kCmdMetaChainInitialize, false},
-};
-constexpr MenuCommand kMetaChainInitializeAll = 10;
-
-} // namespace
 
 void Korvel::ShowMetaChainMenu(IRECT* rect) {
-    PopupMenu menu;
     PopupMenu metaChains;
-    AddMenuItems(menu, kMetaChainItems, kSelectItem, &metaChains);
     const int current = CurrentMetaChain();
     const int count = std::clamp(int(MetaChains().count), 1, kMetaChainCount);
     for (int i = 0; i < count; ++i)
         AddMenuItem(metaChains, NumberedName(i, MetaChainNameTable().names[i]), i == current);
-    if (!PopUp(menu, rect)) return;
-    if (metaChains.chosenIndex >= 0)
-        StoreParam(Current(), kParamCurMetaChain, metaChains.chosenIndex, kMenuSelectFlags);
-    else
-        DoMetaChainMenuCommand(menu.chosenIndex);
+    ShowListMenu(rect, kMetaChainMenu, metaChains);
 }
 
-// The edits run on the current meta-chain; with none (or one beyond the count) the model
-// refuses them, and the unit gets the command all the same, with meta-chain -1.
 void Korvel::DoMetaChainMenuCommand(MenuCommand command) {
-    if (command == 0) {
-        StoreParam(Current(), kParamCurMetaChain, kFirstMetaChain, kMenuValueFlags);
-        return;
-    }
-    if (command == kMetaChainInitializeAll) {
-        MetaChain_InitializeAllCmd();
-        SendMenuMessage(kCmdMetaChainInitializeAll);
-        return;
-    }
-    const int metaChain = CurrentMetaChain();
-    for (const MetaChainEdit& edit : kMetaChainEdits) {
-        if (edit.item != command) continue;
-        edit.run(metaChain);
-        const uint8_t payload[1] = {uint8_t(metaChain)};
-        SendEditMessage(edit.command, edit.sendsImage, payload);
-        return;
-    }
+    DoListMenuCommand(kMetaChainMenu, command);
 }
 
 // ---- page menu
@@ -371,9 +218,7 @@ void Korvel::DoMetaChainMenuCommand(MenuCommand command) {
 namespace {
 
 constexpr const char* kPageItems[] = {"Copy ...", "Paste", nullptr, "Initialize"};
-constexpr MenuCommand kPageCopy = 0;
-constexpr MenuCommand kPagePaste = 1;
-constexpr MenuCommand kPageInitialize = 3;
+enum PageMenuEntry : MenuCommand { kPageCopy = 0, kPagePaste = 1, kPageInitialize = 3 };
 
 } // namespace
 

@@ -6,9 +6,7 @@
 #include "app/MenuItems.h"
 #include "app/ProgramRandom.h"
 #include "formats/FileCommands.h"
-#include "link/LinkCommand.h"
 #include "link/UnitLink.h"
-#include "model/EditOps.h"
 #include "model/OpsSupport.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
@@ -23,70 +21,30 @@
 
 namespace {
 
-constexpr const char* kProgramItems[] = {"Load from file (*.fxp)",
-                                         "Save to file (*.fxp)",
-                                         nullptr,
-                                         "Copy ... ",
-                                         "Paste",
-                                         "Duplicate",
-                                         "Insert initial",
-                                         "Delete",
-                                         nullptr,
-                                         "Initialize",
-                                         "Shuffle steps",
-                                         "Clone till the last"};
-constexpr MenuCommand kProgramLoad = 0;
-constexpr MenuCommand kProgramSave = 1;
-constexpr MenuCommand kProgramShuffle = 10;
-
-// The edits that take flags: refresh and a status message.
-constexpr int kMenuEditFlags = kChangeRefresh | kChangeStatus;
-// A step shuffle makes a quarter of the steps swaps.
-constexpr int kStepsPerSwap = 4;
-
-// An edit of the current program and the command after it.
-struct ProgramEdit {
-    MenuCommand item;
-    void (*run)(InstanceModel& instance, int program);
-    uint8_t command;
-    bool sendsImage; // the clipboard image instead of {program, instance}
-};
-
-const ProgramEdit kProgramEdits[] = {
-    {3, [](InstanceModel& m, int p) { Program_CopyCmd(p, m.instanceNumber); }, kCmdProgramCopy, true},
-    {4, [](InstanceModel& m, int p) { Program_PasteCmd(p, m.instanceNumber); }, kCmdProgramPaste, false},
-    {5, [](InstanceModel& m, int p) { Program_DuplicateCmd(p, m.instanceNumber); }, kCmdProgramDuplicate,
-     false},
-    {6, [](InstanceModel& m, int p) { Program_InsertInitial(m, p, kMenuEditFlags); }, kCmdProgramInsert,
-     false},
-    {7, [](InstanceModel& m, int p) { Program_DeleteCmd(p, m.instanceNumber); }, kCmdProgramDelete, false},
-    {9, [](InstanceModel& m, int p) { Program_Initialize(m, p, 0, kMenuEditFlags); }, kCmdProgramInitialize,
-     false},
-    {11, [](InstanceModel& m, int p) { Program_CloneCmd(p, m.instanceNumber); }, kCmdProgramClone, false},
-};
+// The program menu's entries that are no edits.
+enum ProgramMenuEntry : MenuCommand { kProgramLoad = 0, kProgramSave = 1, kProgramShuffle = 10 };
 
 } // namespace
 
-void Korvel::ShowProgramMenu(IRECT* rect) {
-    PopupMenu menu;
-    AddMenuItems(menu, kProgramItems);
-    if (PopUp(menu, rect)) DoProgramMenuCommand(menu.chosenIndex);
-}
-
 void Korvel::DoProgramMenuCommand(MenuCommand command) {
-    InstanceModel& model = Current();
-    const int program = model.currentProgram;
     if (command == kProgramLoad) return LoadProgramCmd();
     if (command == kProgramSave) return SaveProgramCmd();
     if (command == kProgramShuffle) return ShuffleSteps();
-    for (const ProgramEdit& edit : kProgramEdits) {
-        if (edit.item != command) continue;
-        edit.run(model, program);
-        const uint8_t payload[2] = {uint8_t(program), uint8_t(model.instanceNumber)};
-        SendEditMessage(edit.command, edit.sendsImage, payload);
-        return;
-    }
+    RunMenuEdit(kProgramSlots, PopupMenuEdit(command));
 }
+
+void Korvel::ShowProgramMenu(IRECT* rect) {
+    PopupMenu menu;
+    AddProgramEntries(menu, true);
+    if (PopUp(menu, rect)) DoProgramMenuCommand(menu.chosenIndex);
+}
+
+namespace {
+
+// A step shuffle makes a quarter of the steps swaps.
+constexpr int kStepsPerSwap = 4;
+
+} // namespace
 
 // A quarter of the steps in use swap places with steps drawn at random; the whole program then
 // goes to the unit.

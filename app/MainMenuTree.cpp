@@ -1,6 +1,7 @@
 #include "app/MainMenuTree.h"
 
-#include <span>
+#include "app/EditMenus.h"
+#include "app/MenuItems.h"
 
 namespace {
 
@@ -9,24 +10,9 @@ constexpr const char* kProjectItems[] = {"Load from file (*.bap)", "Save to file
                                          "Load automation data (*.baa)", "Save automation data (*.baa)"};
 constexpr const char* kBankItems[] = {"Load from file (*.fxb)", "Save to file (*.fxb)", nullptr,
                                       "Initialize"};
-constexpr const char* kProgramItems[] = {"Load from file (*.fxp)",
-                                         "Save to file (*.fxp)",
-                                         nullptr,
-                                         "Copy ... ",
-                                         "Paste",
-                                         "Duplicate",
-                                         "Insert initial",
-                                         "Delete",
-                                         nullptr,
-                                         "Initialize",
-                                         "Shuffle steps"};
-constexpr const char* kChainItems[] = {"Copy ...", "Paste", "Duplicate",   "Insert initial",
-                                       "Delete ",  nullptr, "Clear chain", "Clear all chains"};
-constexpr const char* kChainVariationItems[] = {
-    "Copy ...", "Paste", "Duplicate",       "Insert initial",
-    "Delete ",  nullptr, "Clear variation", "Clear all variations"};
-constexpr const char* kMetaChainItems[] = {"Copy ...", "Paste", "Duplicate",  "Insert initial",
-                                           "Delete ",  nullptr, "Initialize", "Initialize all meta-chains"};
+constexpr EditEntryTexts kChainEdits{"Copy ...", "Delete ", "Clear chain", "Clear all chains"};
+constexpr EditEntryTexts kVariationEdits{"Copy ...", "Delete ", "Clear variation", "Clear all variations"};
+constexpr EditEntryTexts kMetaChainEdits{"Copy ...", "Delete ", "Initialize", "Initialize all meta-chains"};
 constexpr const char* kPageItems[] = {"Copy ...", "Paste", nullptr, "Initialize"};
 constexpr const char* kDebugItems[] = {"Open Korvel.ini location",   "pGraphics->GetGUIAPI()",
                                        "pGraphics->PluginPath()",    "pGraphics->HostPath()",
@@ -34,27 +20,18 @@ constexpr const char* kDebugItems[] = {"Open Korvel.ini location",   "pGraphics-
 constexpr const char* kManualItems[] = {"PDF, English (EN)", "PDF, Pycckuu (RU)", "PDF, Deutsch (DE)",
                                         "Video manual (YouTube)"};
 
-void Fill(PopupMenu& menu, std::span<const char* const> texts) {
-    for (const char* text : texts) {
-        if (text)
-            PopupMenu_AddTextItem(menu, text);
-        else
-            PopupMenu_AddSeparator(menu);
-    }
-}
-
 } // namespace
 
 MainMenuTree::MainMenuTree() {
-    Fill(project, kProjectItems);
-    Fill(bank, kBankItems);
-    Fill(program, kProgramItems);
-    Fill(chain, kChainItems);
-    Fill(chainVariation, kChainVariationItems);
-    Fill(metaChain, kMetaChainItems);
-    Fill(page, kPageItems);
-    Fill(debugInfo, kDebugItems);
-    Fill(openManual, kManualItems);
+    AddMenuItems(project, kProjectItems);
+    AddMenuItems(bank, kBankItems);
+    AddProgramEntries(program, false);
+    AddEditEntries(chain, kChainEdits);
+    AddEditEntries(chainVariation, kVariationEdits);
+    AddEditEntries(metaChain, kMetaChainEdits);
+    AddMenuItems(page, kPageItems);
+    AddMenuItems(debugInfo, kDebugItems);
+    AddMenuItems(openManual, kManualItems);
 
     PopupMenu_AddSubmenu(top, "Project", &project);
     PopupMenu_AddSubmenu(top, "Bank", &bank);

@@ -1,6 +1,8 @@
 #pragma once
 // The main menu as one tree of ten menus: the top menu and its nine submenus, each filled from
-// its table of texts. A tree is built for one showing and dropped after its command has run.
+// its table of texts; the program, chain, variation and meta-chain submenus have the edit
+// entries of their popup menus (app/EditMenus.h). A tree is built for one showing and dropped
+// after its command has run.
 
 #include "framework/PopupMenu.h"
 

@@ -14,3 +14,11 @@ void AddMenuItems(PopupMenu& menu, std::span<const char* const> texts, int subme
 PopupMenuItem* AddMenuItem(PopupMenu& menu, const std::string& text, bool checked = false);
 // Ticks an entry.
 void CheckMenuItem(PopupMenuItem* item);
+
+// A "Select ..." submenu: the parameter a choice of it sets, the value of its first entry, and
+// the flags the change is applied with.
+struct MenuSelect {
+    int param;
+    int firstValue;
+    int flags;
+};

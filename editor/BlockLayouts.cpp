@@ -217,11 +217,11 @@ void PlaceGridControls(const EditorControls& c, const Grid& g, const TitleTops& 
 // The five fixed input keys on row 1 of "INPUT FILTER"; the last ends where a wide box of column 3 ends.
 void PlaceFixedInputKeys(const EditorControls& c, const Grid& g, int inputTitleTop) {
     const LayoutMetrics& m = g.m;
-    const int kw = (m.blockWidth - 2 * g.D(9) - 4 * g.D(5)) / 5;
+    const int kw = (m.blockWidth - 2 * g.D(kPanelMargin) - 4 * g.D(5)) / 5;
     const int top = BlockRowTop(m, inputTitleTop, 1);
     for (int k = 0; k < 4; ++k)
         PlaceControl(c.mFixedInputKeyBoxes[k], m.column1 + k * (kw + g.D(5)), top, kw, m.rowHeight);
-    const int lastLeft = m.column1 + m.blockWidth - 2 * (g.gui.outlineWidth + g.D(9)) - kw;
+    const int lastLeft = m.column1 + m.blockWidth - 2 * (g.gui.outlineWidth + g.D(kPanelMargin)) - kw;
     PlaceControl(c.mFixedInputKeyBoxes[4], lastLeft, top, kw, m.rowHeight);
 }
 

@@ -28,6 +28,7 @@
 #include "editor/EditorCallbacks.h"
 #include "editor/EditorControls.h"
 #include "editor/EditorHost.h"
+#include "editor/LayoutMetrics.h"
 #include "editor/StatusOverlay.h"
 #include "framework/IGraphics.h"
 #include "model/InstanceModel.h"
@@ -99,6 +100,7 @@ constexpr int kDrumNoteFields = 5;    // boxes of the drum note row
 constexpr int kDrumLaneCount = 6;     // a drum box stands for its parameter in each drum lane
 constexpr int kVariationCount = 3;    // dots and labels of the chain variations
 constexpr int kConditionCount = 2;    // conditions of a chain variation
+constexpr int kModeInEffect = 0;      // a box's definition row: that of the operation mode in effect
 
 // The author panel's texts.
 constexpr const char* kAuthorCredit = "Korvel-Ctrl 2.8.7 by selvane-instruments";
@@ -155,9 +157,11 @@ class Builder {
         return control;
     }
 
-    IKorvDragBoxBt* Box(const BoxEntry& entry, int page, int panel);
-    void Boxes(std::span<const BoxEntry> boxes, int page, int panel) {
-        for (const BoxEntry& entry : boxes) Box(entry, page, panel);
+    // The box's storage mark shows where its parameter lives in operation mode `opMode`: the one
+    // in effect now, or the mode of a block shown in one mode only.
+    IKorvDragBoxBt* Box(const BoxEntry& entry, int page, int panel, int opMode = kModeInEffect);
+    void Boxes(std::span<const BoxEntry> boxes, int page, int panel, int opMode = kModeInEffect) {
+        for (const BoxEntry& entry : boxes) Box(entry, page, panel, opMode);
     }
     IKorvLabel* Label(const LabelEntry& entry, int page, int mode, int panel);
     void Labels(std::span<const LabelEntry> labels, int page, int mode, int panel) {
@@ -181,10 +185,9 @@ class Builder {
         return Attach(new IKorvButton(plug_, g_, caption, page, panel, action, sub));
     }
     IKorvDragBoxBtPort* PortChooser(const char* caption, PortKind kind, int panel);
-    IKorvLEDBar* LedBar(int count, bool altBackground, bool framed, int leadingSpace, int pitch, int ledSize,
-                        int ledSlot) {
-        return Attach(new IKorvLEDBar(plug_, g_, count, altBackground, framed, leadingSpace, pitch, ledSize,
-                                      kUnused, ledSlot, cb_.LedBarSwap()));
+    IKorvLEDBar* LedBar(int count, bool altBackground, bool framed, const LedBarSizes& sizes, int ledSlot) {
+        return Attach(new IKorvLEDBar(plug_, g_, count, altBackground, framed, sizes.leadingSpace,
+                                      sizes.pitch, sizes.ledSize, kUnused, ledSlot, cb_.LedBarSwap()));
     }
 
     EditorHost& host_;                                   // the main object
@@ -195,9 +198,10 @@ class Builder {
     std::vector<std::unique_ptr<IControl>>& unattached_; // the rows and lanes made
 };
 
-// The box's storage mark shows where its parameter lives for the operation mode in effect now.
-IKorvDragBoxBt* Builder::Box(const BoxEntry& entry, int page, int panel) {
-    const int storage = GetParamDef(host_.Current(), entry.param).storage;
+IKorvDragBoxBt* Builder::Box(const BoxEntry& entry, int page, int panel, int opMode) {
+    const InstanceModel& current = host_.Current();
+    const int mode = opMode == kModeInEffect ? current.opMode : opMode;
+    const int storage = GetParamDefInMode(current, entry.param, mode).storage;
     auto* box =
         Attach(new IKorvDragBoxBt(plug_, g_, entry.param, entry.count, entry.stride, entry.endZones ? 0 : 1,
                                   entry.caption, page, entry.mode, panel, storage, cb_.Param()));
@@ -367,15 +371,8 @@ void Builder::ProgramBlocks() {
     };
     Boxes(arpEngine, page, panel);
 
-    // The two mode blocks take the definition rows, and so the storage marks, of their modes.
-    InstanceModel& current = host_.Current();
-    const int8_t mode = current.opMode;
-    current.opMode = kModeDrumLane;
     DrumLaneBlock(page, panel);
-    current.opMode = mode;
-    current.opMode = kModeGuitarStrum;
     StrumBlock(page, panel);
-    current.opMode = mode;
 
     c_.mOutputFilterTitle = Title("OUTPUT FILTER", page);
     const BoxEntry outputFilter[] = {
@@ -398,11 +395,12 @@ void Builder::ProgramBlocks() {
 }
 
 // A drum box bound (p, 6, 13) stands for p of each drum lane; the lane selection picks the one it
-// shows.
+// shows. The boxes of this block and of the strum block take the definition rows, and so the
+// storage marks, of their operation modes.
 void Builder::DrumLaneBlock(int page, int panel) {
     const int mode = kModeBitDrumLane, lanes = kDrumLaneCount, stride = kDrumLaneParamStride;
     c_.mDrumLaneTitle = Title("DRUM LANE", page, mode);
-    Box({&c_.mDrumLaneBox, "drum lane", kParamDrumLaneSelected, mode}, page, panel);
+    Box({&c_.mDrumLaneBox, "drum lane", kParamDrumLaneSelected, mode}, page, panel, kModeDrumLane);
     c_.mDrumActiveCheck = Check("active", DrumParam(0, kDrumActive), lanes, stride, page, mode, panel);
     c_.mDrumVeloAmpCheck =
         Check("velo amp.", DrumParam(0, kDrumDynamicsOn), lanes, stride, page, mode, panel);
@@ -413,7 +411,7 @@ void Builder::DrumLaneBlock(int page, int panel) {
         {&c_.mDrumVeloAmpBox, "velo amp:", kParamVeloAmpValue, mode},
         {&c_.mDrumBaseVeloBox, "base velo", kParamVeloAmpBaseVelocity, mode},
     };
-    Boxes(boxes, page, panel);
+    Boxes(boxes, page, panel, kModeDrumLane);
     Label({&c_.mDrumNotesLabel, "drum notes (n1 .. n5)"}, page, mode, panel);
     c_.mDrumNotesRow =
         Row(false, DrumParam(0, kDrumNote1), kDrumNoteFields, lanes, stride, page, mode, panel);
@@ -423,7 +421,7 @@ void Builder::DrumLaneBlock(int page, int panel) {
         {&c_.mDrumChanceBox, "chance", DrumParam(0, kDrumTriggerChance), mode, true, lanes, stride},
         {&c_.mDrumRollBox, "roll on n1", DrumParam(0, kDrumRoll), mode, true, lanes, stride},
     };
-    Boxes(last, page, panel);
+    Boxes(last, page, panel, kModeDrumLane);
     c_.mDrumArrow = Attach(new IKorvArrow(plug_, g_, page, mode, panel, kArrowRight));
 }
 
@@ -445,7 +443,7 @@ void Builder::StrumBlock(int page, int panel) {
         {&c_.mStrumVeloAmpBox, "velo amp.", GuitarParam(kGuitarVeloAmpValue), mode},
         {&c_.mStrumBaseVeloBox, "base velo", GuitarParam(kGuitarVeloAmpBaseVelocity), mode},
     };
-    Boxes(boxes, page, panel);
+    Boxes(boxes, page, panel, kModeGuitarStrum);
 }
 
 // ---- bank and settings blocks
@@ -594,12 +592,12 @@ void Builder::StepEditor() {
     status.dialogAction = kDialogActionNone;
     c_.mMatrixEditor = Attach(matrix);
 
-    c_.mStepLedBar = LedBar(kStepsPerRow, false, true, 46, 30, 13, kScrBackColor);
+    c_.mStepLedBar = LedBar(kStepsPerRow, false, true, kStepLedBarSizes, kScrBackColor);
     c_.mMenuButton = Attach(new IKorvMainMenuButton(plug_, g_, panel));
     c_.mMenuButton->showMenu = cb_.MainMenu();
     Label({&c_.mMainLabel, "main"}, kPageAlways, kModeBitsAll, panel);
     Box({&c_.mPatternPageBox, "patt. page", kParamPatternPage}, page, panel);
-    c_.mPageLedBar = LedBar(kPages, true, false, 0, 17, 12, kGuiMainPanelColor);
+    c_.mPageLedBar = LedBar(kPages, true, false, kPageLedBarSizes, kGuiMainPanelColor);
     LEDBar_SetLit(c_.mPageLedBar, 0);
     static const char* const kPageTexts[kPages] = {"1", "2", "3", "4"};
     for (int k = 0; k < kPages; ++k) {
@@ -609,7 +607,7 @@ void Builder::StepEditor() {
         Label_SetText(label, kPageTexts[k]);
         c_.mPageLabels[k] = label;
     }
-    c_.mPlayingPageLedBar = LedBar(kPages, true, false, 0, 17, 12, kGuiMainPanelColor);
+    c_.mPlayingPageLedBar = LedBar(kPages, true, false, kPageLedBarSizes, kGuiMainPanelColor);
     c_.mAutoScrollCheck = Check("auto scroll", kParamPageScroll, 1, 0, page, kModeBitsAll, panel);
     c_.mPageLockCheck = Check("page lock", kParamPageLock, 1, 0, page, kModeBitsAll, panel);
     c_.mShiftLeftButton = Button("", page, panel, kActionPatternShift, kGlyphLeft);

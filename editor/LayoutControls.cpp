@@ -63,22 +63,22 @@ Anchors AnchorsOf(const GuiScaleState& gui, int ox, int oy) {
     const float s = gui.scale;
     auto D = [s](int d) { return ScaledDistance(d, s); };
     const int ow = gui.outlineWidth;
-    a.wideWidth = 2 * D(76) + D(9) - 1;
+    a.wideWidth = 2 * D(kNarrowWidth) + D(kColumnGap) - 1;
     a.XP = ox + D(1);
     a.XS = ox + D(350) + 2 * D(1);
     a.XE = ox + gui.windowWidth;
-    a.XL = a.XS + ow + D(9);
+    a.XL = a.XS + ow + D(kPanelMargin);
     a.XM = a.XS + ow + D(85);
-    a.XR = a.XE - D(1) - ow - D(9);
-    a.C1 = a.XP + ow + D(9);
-    a.C2 = a.C1 + D(76) + D(9) - 1;
-    a.C3 = a.XP + D(350) - D(9) - ow - a.wideWidth;
-    a.C4 = a.C3 + D(76) + D(9) - 1;
+    a.XR = a.XE - D(1) - ow - D(kPanelMargin);
+    a.C1 = a.XP + ow + D(kPanelMargin);
+    a.C2 = a.C1 + D(kNarrowWidth) + D(kColumnGap) - 1;
+    a.C3 = a.XP + D(350) - D(kPanelMargin) - ow - a.wideWidth;
+    a.C4 = a.C3 + D(kNarrowWidth) + D(kColumnGap) - 1;
     a.YT = oy + D(1);
-    a.YH = a.YT + D(76) + D(1);
+    a.YH = a.YT + D(kTwoRowPanelHeight) + D(1);
     a.YB = a.YH + D(50) + D(1);
     a.YC = a.YB + D(405) + D(1);
-    a.YI = a.YC + D(76) + D(1);
+    a.YI = a.YC + D(kTwoRowPanelHeight) + D(1);
     a.YA = oy + D(653) + 3 * D(1);
     return a;
 }
@@ -88,13 +88,13 @@ Anchors AnchorsOf(const GuiScaleState& gui, int ox, int oy) {
 void PlacePanels(EditorControls& c, LayoutMetrics& m, const Anchors& a) {
     const int fullWidth = a.gui.windowWidth - 2 * a.D(1);
     const int sideWidth = a.gui.windowWidth - a.D(350) - 3 * a.D(1);
-    PlaceControl(c.mTopStripPanel, a.XP, a.YT, fullWidth, a.D(76));
+    PlaceControl(c.mTopStripPanel, a.XP, a.YT, fullWidth, a.D(kTwoRowPanelHeight));
     PlaceControl(c.mHeaderPanel, a.XP, a.YH, fullWidth, a.D(50));
     m.blockWidth = a.D(350);
     PlaceControl(c.mBlockPanel, a.XP, a.YB, m.blockWidth,
-                 a.D(653) - a.D(76) - a.D(50) - (a.D(76) > 0 ? a.D(1) : 0));
+                 a.D(653) - a.D(kTwoRowPanelHeight) - a.D(50) - (a.D(kTwoRowPanelHeight) > 0 ? a.D(1) : 0));
     PlaceControl(c.mStepPanel, a.XS, a.YB, sideWidth, a.D(405));
-    PlaceControl(c.mChainPanel, a.XS, a.YC, sideWidth, a.D(76));
+    PlaceControl(c.mChainPanel, a.XS, a.YC, sideWidth, a.D(kTwoRowPanelHeight));
     PlaceControl(c.mInfoPanel, a.XS, a.YI, sideWidth, a.YA - a.D(1) - a.YI);
     PlaceControl(c.mAuthorPanel, a.XP, a.YA, fullWidth, a.D(14));
 }
@@ -104,26 +104,26 @@ void FillGridMetrics(LayoutMetrics& m, const Anchors& a) {
     const GuiScaleState& gui = a.gui;
     m.titleGap = a.D(7);
     m.titleSpace = a.D(8);
-    m.columnGap = a.D(9);
+    m.columnGap = a.D(kColumnGap);
     m.keyGap = a.D(5);
     m.titleHeight = a.D(11);
-    m.narrowWidth = a.D(76);
+    m.narrowWidth = a.D(kNarrowWidth);
     m.wideWidth = a.wideWidth;
-    m.rowHeight = a.D(28);
+    m.rowHeight = a.D(kRowHeight);
     m.boxHeight = gui.boxHeight;
-    m.boxDrop = a.D(28) - gui.boxHeight;
+    m.boxDrop = a.D(kRowHeight) - gui.boxHeight;
     m.rowGap = a.D(4);
     m.buttonHeight = gui.boxHeight;
     m.column1 = a.C1;
     m.column2 = a.C2;
     m.column3 = a.C3;
     m.column4 = a.C4;
-    m.titleWidth = a.D(350) - 2 * a.D(9) - 2 * gui.outlineWidth;
+    m.titleWidth = a.D(350) - 2 * a.D(kPanelMargin) - 2 * gui.outlineWidth;
 }
 
 // The metrics of the chain panel, with the label height.
 void FillChainMetrics(LayoutMetrics& m, const Anchors& a) {
-    m.conditionRowTop = a.YC + a.D(6) + a.D(28) + a.D(4);
+    m.conditionRowTop = a.YC + a.D(6) + a.D(kRowHeight) + a.D(4);
     m.conditionLabelUpperTop = m.conditionRowTop + a.D(5);
     m.conditionLabelLowerTop = m.conditionRowTop + a.D(17);
     m.conditionLabelSingleTop = m.conditionRowTop + a.D(12);
@@ -131,8 +131,8 @@ void FillChainMetrics(LayoutMetrics& m, const Anchors& a) {
     m.progSeqWidth = 8 * a.D(29) - a.gui.outlineWidth2;
     m.progSeqLeft = a.XS + a.D(221);
     m.conditionGap = 4;
-    m.conditionInputWidth = a.D(76) + a.D(44);
-    m.conditionOperatorWidth = a.D(76) - a.D(15);
+    m.conditionInputWidth = a.D(kNarrowWidth) + a.D(44);
+    m.conditionOperatorWidth = a.D(kNarrowWidth) - a.D(15);
     m.conditionRowWidth = m.conditionInputWidth + m.conditionOperatorWidth + m.conditionGap;
     m.condition1Left = a.XS + a.D(221);
     m.condition2Left = a.XS + a.D(416);
@@ -147,33 +147,33 @@ void FillChainMetrics(LayoutMetrics& m, const Anchors& a) {
 void PlaceTopStrip(EditorControls& c, const LayoutMetrics& m, const Anchors& a) {
     const int bh = a.gui.boxHeight;
     const int r0 = a.YT + a.D(6);
-    const int r1 = r0 + a.D(28) + a.D(4);
-    const int half = (a.D(28) + a.D(4)) / 2;
-    PlaceControl(c.mMidiInPortBox, a.C1, r0, a.wideWidth, a.D(28));
-    PlaceControl(c.mMidiOutPortBox, a.C1, r1, a.wideWidth, a.D(28));
+    const int r1 = r0 + a.D(kRowHeight) + a.D(4);
+    const int half = (a.D(kRowHeight) + a.D(4)) / 2;
+    PlaceControl(c.mMidiInPortBox, a.C1, r0, a.wideWidth, a.D(kRowHeight));
+    PlaceControl(c.mMidiOutPortBox, a.C1, r1, a.wideWidth, a.D(kRowHeight));
 
-    const int xLed = a.C2 + a.D(76) + a.D(9);
+    const int xLed = a.C2 + a.D(kNarrowWidth) + a.D(kColumnGap);
     PlaceControl(c.mLinkLeds[0], xLed, r0 + a.D(15), a.D(11), a.D(11));
     PlaceControl(c.mLinkLeds[2], xLed, r0 + half + a.D(15), a.D(11), a.D(11));
     PlaceControl(c.mLinkLeds[1], xLed, r1 + a.D(15), a.D(11), a.D(11));
-    const int xLabel = a.C2 + a.D(76) + 3 * a.D(9);
+    const int xLabel = a.C2 + a.D(kNarrowWidth) + 3 * a.D(kColumnGap);
     PlaceControl(c.mRxLabel, xLabel, r0 + a.D(14), a.D(20), a.D(16));
     PlaceControl(c.mSyncLabel, xLabel, r0 + half + a.D(14), a.D(20), bh);
     PlaceControl(c.mTxLabel, xLabel, r1 + a.D(14), a.D(20), bh);
 
     const int xb = xLabel + a.D(35);
-    const int buttonWidth = a.D(85) - 2 * a.D(9);
-    PlaceControl(c.mReceiveButton, xb, r0 + a.D(28) - bh, buttonWidth, bh);
+    const int buttonWidth = a.D(85) - 2 * a.D(kPanelMargin);
+    PlaceControl(c.mReceiveButton, xb, r0 + a.D(kRowHeight) - bh, buttonWidth, bh);
     PlaceControl(c.mSysexSyncLabel, xb, c.mReceiveButton->drawRect.top - m.labelHeight, buttonWidth, bh);
-    PlaceControl(c.mSendButton, xb, r1 + a.D(28) - bh, buttonWidth, bh);
+    PlaceControl(c.mSendButton, xb, r1 + a.D(kRowHeight) - bh, buttonWidth, bh);
     PlaceControl(c.mPlayButton, xb + buttonWidth + a.D(15), c.mReceiveButton->drawRect.top + bh / 2, a.D(46),
                  2 * bh);
 
     const int xMeta = a.XP + a.D(370);
-    PlaceControl(c.mMetaChainBox, xMeta, r0, a.D(120), a.D(28));
+    PlaceControl(c.mMetaChainBox, xMeta, r0, a.D(120), a.D(kRowHeight));
     PlaceControl(c.mMetaChainNameEdit, xMeta, r1 + a.D(3), a.D(120), a.D(18));
-    const int xInstance = a.XE - a.D(1) - a.gui.outlineWidth - a.D(9) - a.D(130);
-    PlaceControl(c.mInstanceBox, xInstance, r0, a.D(130), a.D(28));
+    const int xInstance = a.XE - a.D(1) - a.gui.outlineWidth - a.D(kPanelMargin) - a.D(130);
+    PlaceControl(c.mInstanceBox, xInstance, r0, a.D(130), a.D(kRowHeight));
     PlaceControl(c.mInstanceNameEdit, xInstance, r1 + a.D(3), a.D(130), a.D(18));
 
     // The meta-chain row and the instance buttons, centred between the two boxes.
@@ -182,24 +182,24 @@ void PlaceTopStrip(EditorControls& c, const LayoutMetrics& m, const Anchors& a) 
     const int xm = free + (xInstance - free - w) / 2;
     c.mMetaChainRow->cellWidth = a.D(36);
     c.mMetaChainRow->gap = a.D(2);
-    PlaceControl(c.mMetaChainRow, xm, r0 + a.D(28) - bh, w, bh);
+    PlaceControl(c.mMetaChainRow, xm, r0 + a.D(kRowHeight) - bh, w, bh);
     PlaceControl(c.mMetaChainHintLabel, xm, c.mMetaChainRow->drawRect.top - m.labelHeight, a.D(80), a.D(10));
     c.mInstanceBar->pitch = a.D(36);
     c.mInstanceBar->gap = 2;
-    PlaceControl(c.mInstanceBar, xm, r0 + a.D(32), w, a.D(28));
+    PlaceControl(c.mInstanceBar, xm, r0 + a.D(32), w, a.D(kRowHeight));
 }
 
 void PlaceProgramHeader(EditorControls& c, const Anchors& a) {
     const int top = a.YH + a.D(8);
-    const int xp = a.XE - a.D(1) - a.gui.outlineWidth - a.D(9) - a.D(220);
-    PlaceControl(c.mStateBox, a.C1, a.YH + a.D(15), a.wideWidth, a.D(28));
-    PlaceControl(c.mOperationModeBox, a.C3, a.YH + a.D(15), a.wideWidth, a.D(28));
+    const int xp = a.XE - a.D(1) - a.gui.outlineWidth - a.D(kPanelMargin) - a.D(220);
+    PlaceControl(c.mStateBox, a.C1, a.YH + a.D(15), a.wideWidth, a.D(kRowHeight));
+    PlaceControl(c.mOperationModeBox, a.C3, a.YH + a.D(15), a.wideWidth, a.D(kRowHeight));
     PlaceControl(c.mProgramPrevButton, xp, top, a.D(35), a.D(15));
     PlaceControl(c.mProgramChooserButton, xp + a.D(35) + a.D(3), top, a.D(17), a.D(15));
     PlaceControl(c.mProgramNumberLabel, xp + a.D(35) + a.D(3) + a.D(17) + a.D(5), top,
                  a.D(220) - 2 * a.D(35) - a.D(3) - a.D(17) - 2 * a.D(5), a.D(15));
-    PlaceControl(c.mProgramNextButton, a.XE - a.D(1) - a.gui.outlineWidth - a.D(9) - a.D(35), top, a.D(35),
-                 a.D(15));
+    PlaceControl(c.mProgramNextButton, a.XE - a.D(1) - a.gui.outlineWidth - a.D(kPanelMargin) - a.D(35), top,
+                 a.D(35), a.D(15));
     PlaceControl(c.mProgramNameEdit, xp, a.YH + a.D(26), a.D(220), a.D(19));
     PlaceControl(c.mBlockSelector, a.XP + a.D(350) / 2 - a.D(281) / 2, a.YB + a.D(8) + 1, a.D(281),
                  a.gui.boxHeightOutlined);
@@ -257,7 +257,7 @@ void PlaceHwOnlyPage(EditorControls& c, const LayoutMetrics& m, const Anchors& a
     // "ROUTING": a label column and four rows of eight boxes, one per instance.
     const int Y = m.firstTitleTop;
     const int rowWidth = 8 * a.D(34) + 7 * a.D(2);
-    const int RL = a.XP + a.D(350) - a.D(9) - 1 - rowWidth;
+    const int RL = a.XP + a.D(350) - a.D(kPanelMargin) - 1 - rowWidth;
     const int firstLine = Y + a.D(11) + a.D(8);
     auto line = [&](int j) { return firstLine + j * bh + (j - 1) * a.D(2); };
     PlaceBlockTitle(c.mRoutingTitle, m, Y);
@@ -276,7 +276,7 @@ void PlaceHwOnlyPage(EditorControls& c, const LayoutMetrics& m, const Anchors& a
 
     // "CLOCK": two rows of boxes, then three rows of four outputs under column labels.
     const int yClock = line(4) + bh + a.D(2) + a.D(7);
-    const int yA = yClock + a.D(11) + a.D(8) + 2 * (a.D(28) + a.D(4)) + a.D(4);
+    const int yA = yClock + a.D(11) + a.D(8) + 2 * (a.D(kRowHeight) + a.D(4)) + a.D(4);
     auto output = [&](int j) { return yA + j * bh + (j - 1) * a.D(2); };
     const int cw = (a.D(2) + W) / 4;
     PlaceBlockTitle(c.mClockTitle, m, yClock);
@@ -298,7 +298,7 @@ void PlaceHwOnlyPage(EditorControls& c, const LayoutMetrics& m, const Anchors& a
     PlaceBlockTitle(c.mSystemTitle, m, ySystem);
     PlaceRowBox(c.mAutoLoadBox, m, C1, ySystem, 0, W);
     PlaceRowBox(c.mProgramsInBankBox, m, C3, ySystem, 0, W);
-    const int yOther = ySystem + a.D(11) + a.D(8) + a.D(28) + 2 * a.D(4) + a.D(7);
+    const int yOther = ySystem + a.D(11) + a.D(8) + a.D(kRowHeight) + 2 * a.D(4) + a.D(7);
     PlaceBlockTitle(c.mOtherTitle, m, yOther);
     PlaceControl(c.mEditAutomationButton, C3, yOther + a.D(11) + a.D(8) + a.D(4), W, bh);
 }
@@ -328,19 +328,19 @@ void PlaceStepEditor(EditorControls& c, const LayoutMetrics& m, const Anchors& a
     PlaceControl(c.mStepLedBar, a.XM, lanes[3]->drawRect.top - a.D(8) - a.D(17), rightWidth, a.D(17));
 
     // The left column.
-    const int u = a.D(85) - 2 * a.D(9);
+    const int u = a.D(85) - 2 * a.D(kPanelMargin);
     PlaceControl(c.mMenuButton, a.XL, a.YB + a.D(75), u, a.D(16));
     PlaceControl(c.mMainLabel, a.XL, c.mMenuButton->drawRect.top - m.labelHeight, u, m.labelHeight);
     PlaceControl(c.mAutomationList, a.XM, a.YB + a.D(8) + 1, rightWidth, a.D(405) - 2 * a.D(8) - 2);
     PlaceControl(c.mCloseAutomationButton, a.XL, a.YB + a.D(8) + 1, u, a.D(16));
-    PlaceControl(c.mPatternPageBox, a.XL, a.YB + a.D(110), u, a.D(28));
+    PlaceControl(c.mPatternPageBox, a.XL, a.YB + a.D(110), u, a.D(kRowHeight));
 
     // The page LED bars, with the page labels under the LEDs of the first.
     const int p =
         static_cast<int>((static_cast<float>(u) - static_cast<float>(a.D(12)) - 4.0f * gui.scale) / 3.0f);
     const int wp = a.D(12) + 3 * p;
     const int xPages = a.XL + (u - wp) / 2;
-    const int Y1 = a.YB + a.D(110) + a.D(28) + a.D(10);
+    const int Y1 = a.YB + a.D(110) + a.D(kRowHeight) + a.D(10);
     for (IKorvLEDBar* bar : {c.mPageLedBar, c.mPlayingPageLedBar}) {
         bar->pitch = p;
         bar->ledSize = a.D(12);
@@ -364,48 +364,50 @@ void PlaceChainPanel(EditorControls& c, const LayoutMetrics& m, const Anchors& a
     const int bh = a.gui.boxHeight;
     const int v = a.YC + a.D(6);
     const int w2 = m.conditionRowTop;
-    const int xv = a.XL + a.D(21) + a.D(76) + a.D(9);
-    const int cx = xv + a.D(76) / 2;
-    const int xs = a.XR - a.D(43) - a.D(76);
-    const int hb = (a.D(43) + a.D(76) - a.D(9)) / 2;
+    const int xv = a.XL + a.D(21) + a.D(kNarrowWidth) + a.D(kColumnGap);
+    const int cx = xv + a.D(kNarrowWidth) / 2;
+    const int xs = a.XR - a.D(43) - a.D(kNarrowWidth);
+    const int hb = (a.D(43) + a.D(kNarrowWidth) - a.D(kColumnGap)) / 2;
 
-    PlaceControl(c.mCurrentChainBox, a.XL, v, a.D(76) + a.D(21), a.D(28));
-    PlaceControl(c.mNextChainBox, a.XL + a.D(21), w2, a.D(76), a.D(28));
-    PlaceControl(c.mVariationBox, xv, v, a.D(76), a.D(28));
+    PlaceControl(c.mCurrentChainBox, a.XL, v, a.D(kNarrowWidth) + a.D(21), a.D(kRowHeight));
+    PlaceControl(c.mNextChainBox, a.XL + a.D(21), w2, a.D(kNarrowWidth), a.D(kRowHeight));
+    PlaceControl(c.mVariationBox, xv, v, a.D(kNarrowWidth), a.D(kRowHeight));
     PlaceControl(c.mChainArrows[0], a.XL + a.D(7), w2, a.D(11), a.D(20));
     PlaceControl(c.mChainArrows[1], xv + a.D(7), w2, a.D(11), a.D(20));
     PlaceControl(c.mChainArrows[2], a.XL + a.D(186), v + a.D(18), a.D(21), a.D(4));
     PlaceControl(c.mChainArrows[3], a.XL + a.D(186), w2 + a.D(18), a.D(21), a.D(4));
-    PlaceControl(c.mChainArrows[4], a.XL + a.D(186), v + a.D(18), a.D(21), a.D(28) + a.D(4) + a.D(1));
+    PlaceControl(c.mChainArrows[4], a.XL + a.D(186), v + a.D(18), a.D(21), a.D(kRowHeight) + a.D(4) + a.D(1));
 
     // The variation dots and their labels, the middle one first.
     const int dotLefts[3] = {cx - a.D(25), cx - a.D(5), cx + a.D(15)};
     for (int k : {1, 0, 2}) PlaceControl(c.mVariationDots[k], dotLefts[k], w2 + a.D(3), a.D(10), a.D(10));
     for (int k : {1, 0, 2}) PlaceControl(c.mVariationLabels[k], dotLefts[k], w2 + a.D(15), a.D(11), a.D(10));
-    PlaceControl(c.mConditionsButton, xv + a.D(21), w2 + a.D(28) - bh, a.D(76) - a.D(21), bh);
+    PlaceControl(c.mConditionsButton, xv + a.D(21), w2 + a.D(kRowHeight) - bh, a.D(kNarrowWidth) - a.D(21),
+                 bh);
 
-    PlaceRow(c.mProgSeqRow, m.progSeqLeft, v + a.D(28) - bh, m.progSeqWidth, bh, a.D(29),
+    PlaceRow(c.mProgSeqRow, m.progSeqLeft, v + a.D(kRowHeight) - bh, m.progSeqWidth, bh, a.D(29),
              a.gui.outlineWidth2);
     PlaceControl(c.mProgSeqTitle, m.progSeqLeft, c.mProgSeqRow->drawRect.top - m.labelHeight, a.D(200),
                  m.labelHeight);
     PlaceControl(c.mChainNameEdit, m.progSeqLeft, w2 + a.D(3), m.progSeqWidth, a.D(19));
     PlaceControl(c.mConditionLabel1, m.progSeqLeft, m.conditionLabelUpperTop, m.progSeqWidth, m.labelHeight);
     PlaceControl(c.mConditionLabel2, m.progSeqLeft, m.conditionLabelLowerTop, m.progSeqWidth, m.labelHeight);
-    PlaceControl(c.mSendVolumeBox, xs, v, a.D(43) + a.D(76), a.D(28));
-    PlaceControl(c.mSendBankBox, xs, w2, hb, a.D(28));
-    PlaceControl(c.mSendPatchBox, xs + hb + a.D(9), w2, a.D(43) + a.D(76) - a.D(9) - hb, a.D(28));
+    PlaceControl(c.mSendVolumeBox, xs, v, a.D(43) + a.D(kNarrowWidth), a.D(kRowHeight));
+    PlaceControl(c.mSendBankBox, xs, w2, hb, a.D(kRowHeight));
+    PlaceControl(c.mSendPatchBox, xs + hb + a.D(kColumnGap), w2,
+                 a.D(43) + a.D(kNarrowWidth) - a.D(kColumnGap) - hb, a.D(kRowHeight));
 
     // The conditions, their value boxes as for three values.
     const int gap = m.conditionGap;
     for (int k = 0; k < 2; ++k) {
         const int x = k == 0 ? m.condition1Left : m.condition2Left;
         auto field = [&c, k](int f) { return c.mConditionBoxes[f][k]; };
-        PlaceControl(field(0), x, v, m.conditionInputWidth, a.D(28));
-        PlaceControl(field(1), x + m.conditionInputWidth + gap, v, m.conditionOperatorWidth, a.D(28));
-        PlaceControl(field(2), x, w2, m.conditionNarrowWidth, a.D(28));
-        PlaceControl(field(3), x + m.conditionNarrowWidth + gap, w2, m.conditionMiddleWidth, a.D(28));
+        PlaceControl(field(0), x, v, m.conditionInputWidth, a.D(kRowHeight));
+        PlaceControl(field(1), x + m.conditionInputWidth + gap, v, m.conditionOperatorWidth, a.D(kRowHeight));
+        PlaceControl(field(2), x, w2, m.conditionNarrowWidth, a.D(kRowHeight));
+        PlaceControl(field(3), x + m.conditionNarrowWidth + gap, w2, m.conditionMiddleWidth, a.D(kRowHeight));
         PlaceControl(field(4), x + m.conditionNarrowWidth + m.conditionMiddleWidth + 2 * gap, w2,
-                     m.conditionNarrowWidth, a.D(28));
+                     m.conditionNarrowWidth, a.D(kRowHeight));
     }
 }
 
@@ -438,8 +440,8 @@ void PlaceInfoAndAuthor(EditorControls& c, const Anchors& a) {
         IKorvLabel* label;
         int left;
         int width;
-    } authorLabels[] = {{c.mAuthorNameLabel, a.XP + a.D(9) - 1, a.D(170)},
-                        {c.mAuthorLinkLabel, a.XP + ww - a.D(9) - a.D(140), a.D(140)},
+    } authorLabels[] = {{c.mAuthorNameLabel, a.XP + a.D(kPanelMargin) - 1, a.D(170)},
+                        {c.mAuthorLinkLabel, a.XP + ww - a.D(kPanelMargin) - a.D(140), a.D(140)},
                         {c.mAuthorNoteLabel, a.XP + ww / 2 - a.D(50), a.D(100)}};
     for (const auto& author : authorLabels) {
         PlaceControl(author.label, author.left, top, author.width, ta + h - top);

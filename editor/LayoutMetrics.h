@@ -3,6 +3,26 @@
 // scale. Every layout pass writes all of them; the per-mode block layouts, the placing of the
 // condition value boxes and the program-sequence panel read them until the next pass.
 
+// Design distances of the 964 x 671 window that the layout uses in many places; a pass scales
+// each by itself ([d] = int(d x s)).
+constexpr int kRowHeight = 28;         // a row of boxes, and a value box in it
+constexpr int kNarrowWidth = 76;       // a narrow box, one block column wide
+constexpr int kColumnGap = 9;          // between two block columns, and two boxes side by side
+constexpr int kPanelMargin = 9;        // between a panel's outline and what stands in it
+constexpr int kTwoRowPanelHeight = 76; // the top strip and the chain panel, two rows of boxes each
+
+// A LED bar's sizes in design pixels: the space before the first LED, the pitch from one LED to
+// the next, and an LED's size.
+struct LedBarSizes {
+    int leadingSpace;
+    int pitch;
+    int ledSize;
+};
+// The sizes the step LED bar and the page LED bars are made with, until the first layout pass
+// gives them theirs at the scale.
+constexpr LedBarSizes kStepLedBarSizes{46, 30, 13};
+constexpr LedBarSizes kPageLedBarSizes{0, 17, 12};
+
 struct LayoutMetrics {
     int blockWidth = 0;              // width of the block panel
     int titleGap = 0;                // below a block's last row, above the next title

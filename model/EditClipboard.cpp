@@ -51,11 +51,16 @@ void Clipboard_FollowDelete(bool held, int8_t EditClipboard::*item, int deleted)
 }
 
 EditClipboard& Clipboard_Record(ClipboardKind kind, InstanceModel& source) {
+    EditClipboard& clip = Clipboard_RecordGlobal(kind);
+    clip.sourceInstance = source.instanceNumber;
+    ClipboardSource() = &source;
+    return clip;
+}
+
+EditClipboard& Clipboard_RecordGlobal(ClipboardKind kind) {
     EditClipboard& clip = Clipboard();
     clip.kind = kind;
     clip.valid = 1;
-    clip.sourceInstance = source.instanceNumber;
-    ClipboardSource() = &source;
     return clip;
 }
 

@@ -23,6 +23,9 @@ enum ClipboardKind : int8_t {
 // Records a copy of `kind` from an instance (kind, valid flag, source number and record); the
 // item's numbers are the caller's to fill in.
 EditClipboard& Clipboard_Record(ClipboardKind kind, InstanceModel& source);
+// Records a copy of `kind` of a global record (a meta-chain): kind and valid flag; the source
+// number and record stay as they were.
+EditClipboard& Clipboard_RecordGlobal(ClipboardKind kind);
 // Empties the clipboard (kind 0).
 void Clipboard_Empty();
 // The source record of the clipboard, nullptr none.

@@ -42,6 +42,38 @@ void Page_CopyCmd(int page, int program, int instance);
 void Page_PasteCmd(int page, int program, int instance);
 void Page_InitializeCmd(int page, int program, int instance);
 
+// ---- The edits of a slot list
+
+// The program, chain, variation and meta-chain commands above are the edits of one rule, run on
+// a slot of a list: a program or a chain of an instance, a variation of one of its chains (slot
+// -1 the chain's own settings), a meta-chain. The menus run them through this entry, which also
+// offers the insert and the initialise of one slot (the model's operations with refresh and
+// status message).
+enum SlotEdit : int {
+    kSlotCopy,
+    kSlotPaste,
+    kSlotDuplicate,
+    kSlotInsert,
+    kSlotDelete,
+    kSlotInitialize,
+    kSlotInitializeAll,
+    kSlotClone,
+    kSlotEditCount,
+};
+enum SlotListKind : int { kProgramSlots, kChainSlots, kVariationSlots, kMetaChainSlots, kSlotListKindCount };
+
+// A slot: its list, the instance (not read for meta-chains), the chain (variations only), the slot.
+struct SlotAddress {
+    SlotListKind list = kProgramSlots;
+    int instance = 0;
+    int chain = -1;
+    int slot = -1;
+};
+
+// Runs an edit on a slot. The programs have no initialise-all and the meta-chains no clone:
+// those change nothing.
+void SlotEdit_Run(SlotEdit edit, const SlotAddress& at);
+
 // The name a duplicated program gets: a final "0".."8" is raised by one, "9" becomes "A",
 // otherwise " 2" is appended while the name has at most 44 characters.
 void ApplyDuplicateNameSuffix(char (&name)[48]);

@@ -12,7 +12,12 @@ bool IsCurrentInstance(const InstanceModel& instance) {
 }
 
 void RefreshChangedProgram(const InstanceModel& instance, int program) {
-    if (IsCurrentInstance(instance)) Editor().RefreshProgramHeader(program == instance.currentProgram);
+    RefreshChangedPrograms(instance, program, program);
+}
+
+void RefreshChangedPrograms(const InstanceModel& instance, int first, int last) {
+    const int shown = instance.currentProgram;
+    if (IsCurrentInstance(instance)) Editor().RefreshProgramHeader(shown >= first && shown <= last);
 }
 
 void RefreshChangedSteps(const InstanceModel& instance, int program, int lane) {

@@ -17,6 +17,8 @@ bool IsCurrentInstance(const InstanceModel& instance);
 // the instance is the current one the program header is refreshed, and while the program is the
 // one shown, the step editor with its lanes and program parameters is repainted too.
 void RefreshChangedProgram(const InstanceModel& instance, int program);
+// The same after programs `first` to `last` changed (inserted, pasted or moved).
+void RefreshChangedPrograms(const InstanceModel& instance, int first, int last);
 // After steps of a program changed, in one lane (0..5) or in all six (-1): while the instance
 // is the current one the program header is refreshed, and while the program is the one shown,
 // the matrix editor and the rows of those lanes are repainted.

@@ -610,9 +610,9 @@ const ParamInfo_t& ConditionValueRow(int input) {
     return TheTables().conditionValues[row >= 0 && row < kConditionValueRowCount ? row : 0];
 }
 
-ParamInfo_t ProgramRowByMode(const InstanceModel& instance, int index) {
+ParamInfo_t ProgramRowByMode(int mode, int index) {
     const Tables& t = TheTables();
-    switch (instance.opMode) {
+    switch (mode) {
     case kModeArpeggiator:
         return index <= kParamClockOffset ? t.statics[static_cast<size_t>(index)] : kEmptyRow;
     case kModeFixedKeys:
@@ -628,12 +628,12 @@ ParamInfo_t ProgramRowByMode(const InstanceModel& instance, int index) {
     }
 }
 
-ParamInfo_t LaneRow(const InstanceModel& instance, int index) {
+ParamInfo_t LaneRow(const InstanceModel& instance, int mode, int index) {
     const Tables& t = TheTables();
     const int lane = LaneOfParam(index);
     const ProgramParams& program = instance.CurProgramParams();
-    if (instance.opMode == kModeDrumLane) return t.drumLanes[lane];
-    if (instance.opMode == kModeGuitarStrum) {
+    if (mode == kModeDrumLane) return t.drumLanes[lane];
+    if (mode == kModeGuitarStrum) {
         if (lane == 0 && program.bytes[kProgOneStringPoly] == 1) return t.oneStringPoly;
         return t.guitarLanes[lane];
     }
@@ -663,6 +663,10 @@ ParamInfo_t ConditionRow(const InstanceModel& instance, int index) {
 } // namespace
 
 ParamInfo_t GetParamDef(const InstanceModel& instance, int index) {
+    return GetParamDefInMode(instance, index, instance.opMode);
+}
+
+ParamInfo_t GetParamDefInMode(const InstanceModel& instance, int index, int mode) {
     if (index < 0 || index >= kParamCount) return kEmptyRow;
     const Tables& t = TheTables();
     if (index == kParamCurrentChain) {
@@ -675,18 +679,18 @@ ParamInfo_t GetParamDef(const InstanceModel& instance, int index) {
         row.max = CountToMax(instance.pageCount, 4);
         return row;
     }
-    if (instance.opMode == kModeGuitarStrum && index == GuitarParam(kGuitarChuckStrumValue)) {
-        const int mode = instance.bank.bytes[kBankChuckStrumMode];
-        return t.chuck[mode >= 0 && mode < kChuckRowCount ? mode : 0];
+    if (mode == kModeGuitarStrum && index == GuitarParam(kGuitarChuckStrumValue)) {
+        const int chuckMode = instance.bank.bytes[kBankChuckStrumMode];
+        return t.chuck[chuckMode >= 0 && chuckMode < kChuckRowCount ? chuckMode : 0];
     }
     if (index < kFirstProgramParam) return t.statics[static_cast<size_t>(index)];
-    if (index <= kLastProgramParam) return ProgramRowByMode(instance, index);
+    if (index <= kLastProgramParam) return ProgramRowByMode(mode, index);
     if (index == kParamCurMetaChain) {
         ParamInfo_t row = t.currentMetaChain;
         row.max = CountToMax(MetaChains().count, kMetaChainCount);
         return row;
     }
-    if (IsLaneParam(index)) return LaneRow(instance, index);
+    if (IsLaneParam(index)) return LaneRow(instance, mode, index);
     if (index >= kFirstConditionParam && index <= kLastConditionParam) return ConditionRow(instance, index);
     if (index == kFirstGuiParam && SkinCount() > 0) {
         ParamInfo_t row = t.statics[static_cast<size_t>(index)];

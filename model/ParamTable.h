@@ -25,6 +25,8 @@ const ParamInfo_t& GetParamDefStatic(int index);
 // The row in force for an instance now. Computed maxima (11, 61, 185, the condition operator) and
 // the "ScaleStep_" range (from the instance's own "Semitone range") are patched into the copy.
 ParamInfo_t GetParamDef(const InstanceModel& instance, int index);
+// The row the instance would have in operation mode `mode`.
+ParamInfo_t GetParamDefInMode(const InstanceModel& instance, int index, int mode);
 // The same for instance number 0..7; the empty row for any other number.
 ParamInfo_t GetParamDef(int instance, int index);
 

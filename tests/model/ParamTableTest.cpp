@@ -1,6 +1,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -226,6 +227,28 @@ TEST_F(ParamTableTest, RowsFollowTheModeAndTheInstanceState) {
         EXPECT_EQ(row.kind, c.kind);
         EXPECT_EQ(row.valueList, c.list);
     }
+}
+
+// What the editor builder reads for the boxes of a block shown in one mode only.
+TEST_F(ParamTableTest, ARowLookedUpForAModeIsTheRowOfTheInstanceInThatMode) {
+    Inst().opMode = kModeArpeggiator;
+    Bank(kBankChuckStrumMode, 2);
+    Prog(kProgOneStringPoly, 1);
+    Prog(kProgGateLaneMode, 2);
+    const auto inMode = std::make_unique<InstanceModel>(Inst());
+    for (int mode = kModeArpeggiator; mode <= kModeGuitarStrum; ++mode) {
+        inMode->opMode = static_cast<int8_t>(mode);
+        for (int index = 0; index < kParamCount; ++index) {
+            const ParamInfo_t row = GetParamDefInMode(Inst(), index, mode);
+            const ParamInfo_t expected = GetParamDef(*inMode, index);
+            ASSERT_TRUE(row.min == expected.min && row.max == expected.max && row.def == expected.def &&
+                        row.storage == expected.storage && row.offset == expected.offset &&
+                        row.kind == expected.kind && row.valueList == expected.valueList &&
+                        std::strcmp(row.name, expected.name) == 0)
+                << "mode " << mode << " index " << index;
+        }
+    }
+    EXPECT_EQ(Inst().opMode, kModeArpeggiator);
 }
 
 TEST_F(ParamTableTest, UnnamedRowAt80HoldsAValueInBankByte40) {
