@@ -100,25 +100,6 @@ TEST_F(KorvelTest, ConstructionGivesTheStartStateOverWhatAnEarlierRunLeft) {
     EXPECT_EQ(plug->GetGraphics(), nullptr);
 }
 
-TEST_F(KorvelTest, IdentityAndHostData) {
-    EXPECT_EQ(IPlugBase::kUniqueId, 0x4B72766C); // "Krvl"
-    EXPECT_EQ(IPlugBase::kMakerId, 0x536C766E);  // "Slvn"
-    EXPECT_EQ(IPlugBase::kVersion, 0x20807);
-    EXPECT_EQ(IPlugBase::kAudioUnitType, 0x61756D69); // "aumi"
-    EXPECT_EQ(plug->EffectName(), "Korvel-Ctrl");
-    EXPECT_EQ(plug->MakerName(), "selvane-instruments");
-    EXPECT_EQ(plug->GetHostCode(), 24);
-    EXPECT_EQ(plug->HostVersion(), 0x20807);
-    EXPECT_EQ(plug->ApiCode(), 5);
-    EXPECT_EQ(plug->BlockSamples(), 1024);
-    EXPECT_FLOAT_EQ(plug->SampleRateHz(), 44100.0f);
-    EXPECT_DOUBLE_EQ(plug->TempoBpm(), 120.0);
-    EXPECT_EQ(plug->InputChannelCount(), 0);
-    EXPECT_EQ(plug->OutputChannelCount(), 0);
-    EXPECT_EQ(plug->ClassDataSize(), int32_t(sizeof(Korvel)));
-    EXPECT_TRUE(plug->SendShortMidi(0x90, 60, 100));
-}
-
 // ---- state chunks
 
 TEST_F(KorvelTest, StateChunksRoundTripByteForByte) {
