@@ -64,13 +64,6 @@ class EditorRenderTest : public EditorScreenTest {
                 n += backend->ScreenPixel(x, y) != (Pixel(x, y) | 0xFF000000u);
         return n;
     }
-    // How many pixels of the rectangle (right and bottom inclusive) have the slot's colour.
-    int Count(const IRECT& r, int slot) const {
-        int n = 0;
-        for (int y = r.top; y <= r.bottom; ++y)
-            for (int x = r.left; x <= r.right; ++x) n += Pixel(x, y) == Slot(slot);
-        return n;
-    }
 };
 
 TEST_F(EditorRenderTest, TheWholeEditorShowsItsPanelsLogoBoxesAndLanesInEveryMode) {
@@ -97,7 +90,7 @@ TEST_F(EditorRenderTest, TheWholeEditorShowsItsPanelsLogoBoxesAndLanesInEveryMod
         EXPECT_EQ(Pixel(957, 580), Slot(c.mChainPanel->panelId));
 
         // The logo's ink in the header, left of the program buttons.
-        EXPECT_GT(Count({360, 80, 720, 125}, kSlotLogo), 200);
+        EXPECT_GT(Count({360, 80, 720, 125}, Slot(kSlotLogo)), 200);
 
         // Value boxes: their fill under the caption, in the top strip, the header and the blocks.
         for (const IKorvDragBoxBt* box : {c.mMetaChainBox, c.mStateBox, c.mInputRangeLowBox,
@@ -105,14 +98,15 @@ TEST_F(EditorRenderTest, TheWholeEditorShowsItsPanelsLogoBoxesAndLanesInEveryMod
             const IRECT& r = box->drawRect;
             const IRECT field{r.left + 1, r.bottom - GuiScale().boxHeight + 2, r.right - 1, r.bottom - 1};
             const int area = (field.right - field.left + 1) * (field.bottom - field.top + 1);
-            EXPECT_GT(Count(field, kSlotBoxFill), area / 3) << box->binding.paramIdx;
+            EXPECT_GT(Count(field, Slot(kSlotBoxFill)), area / 3) << box->binding.paramIdx;
         }
 
         // The six lanes: outline on the top edge, fill between the title and the first box.
         for (int lane = 0; lane < 6; ++lane) {
             const IRECT& r = c.mLaneBars[lane]->drawRect;
             EXPECT_EQ(Pixel((r.left + r.right) / 2, r.top), Slot(kSlotLaneOutline)) << lane;
-            EXPECT_GT(Count({r.left + 1, r.top + 2, r.right - 1, r.bottom - 2}, kSlotLaneFill), 200) << lane;
+            EXPECT_GT(Count({r.left + 1, r.top + 2, r.right - 1, r.bottom - 2}, Slot(kSlotLaneFill)), 200)
+                << lane;
         }
     }
 
@@ -196,7 +190,7 @@ TEST_F(EditorRenderTest, TheAuthorPanelsTopBorderRunsOverItsLabelsAtEveryScale) 
         const IRECT panel = C().mAuthorPanel->drawRect;
         const int border = GuiScale().outlineWidth, corner = Scaled(8);
         for (int y = panel.top; y < panel.top + border; ++y)
-            EXPECT_EQ(Count({panel.left + corner, y, panel.right - corner, y}, kSlotOutline),
+            EXPECT_EQ(Count({panel.left + corner, y, panel.right - corner, y}, Slot(kSlotOutline)),
                       panel.right - panel.left - 2 * corner + 1)
                 << "row " << y;
         // The labels' text is drawn between the borders.
@@ -204,7 +198,7 @@ TEST_F(EditorRenderTest, TheAuthorPanelsTopBorderRunsOverItsLabelsAtEveryScale) 
         for (const IKorvLabel* label : {C().mAuthorNameLabel, C().mAuthorLinkLabel}) {
             const IRECT inside{label->drawRect.left, panel.top + border, label->drawRect.right,
                                panel.bottom - border};
-            EXPECT_LT(Count(inside, panelColour),
+            EXPECT_LT(Count(inside, Slot(panelColour)),
                       (inside.right - inside.left + 1) * (inside.bottom - inside.top + 1));
         }
     }

@@ -4,12 +4,12 @@
 // tree's renders/editor folder; and the check that what the window shows after an operation and
 // the timer tick that follows it is the model painted afresh.
 
-#include "app/SkinTable.h"
 #include "framework/IGraphicsWin.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/PngFile.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/BackBufferScan.h"
 #include "tests/support/RenderFolder.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class EditorScreenTest : public EditorTest {
+class EditorScreenTest : public EditorTest, public BackBufferScan {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
@@ -54,13 +54,6 @@ class EditorScreenTest : public EditorTest {
         for (int i = 0; i < graphics->NControls(); ++i) graphics->GetControl(i)->MarkDirty();
         PaintMarked(name);
     }
-    // A back-buffer pixel as 0xAARRGGBB.
-    uint32_t Pixel(int x, int y) const {
-        uint8_t p[4];
-        graphics->ReadPixelRGBA(p, x, y);
-        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    }
-    uint32_t Slot(int slot) const { return skins.GetColour(slot).Pixel(); }
 
     // ---- The window against the model painted afresh.
     // One tick of the window's timer, 16 ms on: the main object's tick, then the paint of what
@@ -130,12 +123,12 @@ class EditorScreenTest : public EditorTest {
         return pixels;
     }
 
-    SkinTable skins; // the built-in skin, as the editor draws with it
     HeadlessBackend* backend = nullptr;
     std::unique_ptr<PlatformWindow> screen;
     IGraphicsWin* win = nullptr; // owned by the main object
 
   private:
+    const IGraphics& Scanned() const override { return *graphics; }
     // A picture of the whole window, named for its file.
     struct Picture {
         const char* name;
