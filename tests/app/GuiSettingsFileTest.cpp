@@ -62,44 +62,33 @@ class GuiSettingsFileTest : public MenuTest {
 };
 
 // One change: the way it is made, with the link on or off, of a setting to a value; the line of
-// the file that then holds it, and what the unit receives of it.
+// the file that then holds it, and whether the change goes to the unit.
 struct Change {
     std::string name;
-    void (*make)(GuiSettingsFileTest& test, int param, int value);
+    void (GuiSettingsFileTest::*make)(int param, int value);
     bool linkOn;
     int param;
     int value;
     const char* line;
-    Lines frames;
+    bool sent;
 };
 
-void ValueMenu(GuiSettingsFileTest& t, int param, int value) {
-    t.FromTheValueMenu(param, value);
-}
-void Host(GuiSettingsFileTest& t, int param, int value) {
-    t.Host(param, value);
-}
-void Unit(GuiSettingsFileTest& t, int param, int value) {
-    t.FromTheUnit(param, value);
-}
+constexpr auto kValueMenu = &GuiSettingsFileTest::FromTheValueMenu;
+constexpr auto kHost = &GuiSettingsFileTest::Host;
+constexpr auto kUnit = &GuiSettingsFileTest::FromTheUnit;
 
 const Change kChanges[] = {
-    {"ValueMenuSkin", ValueMenu, false, kParamGuiSkin, 1, "skin_index=1\n", {}},
-    {"ValueMenuScale", ValueMenu, false, kParamGuiScale, 1, "gui_scale_index=1\n", {}},
-    {"ValueMenuOctaveNumbering", ValueMenu, false, kParamOctNumbering, 2, "octave_numbering=2\n", {}},
-    {"ValueMenuFixedKeyPlay", ValueMenu, false, kParamFixedKeyAlwaysPlay, 1, "fixed_key_always_play=1\n", {}},
-    {"ValueMenuSkinLinkOn", ValueMenu, true, kParamGuiSkin, 1, "skin_index=1\n", {"4 @2: 3 183 1"}},
-    {"ValueMenuOctaveNumberingLinkOn",
-     ValueMenu,
-     true,
-     kParamOctNumbering,
-     1,
-     "octave_numbering=1\n",
-     {"4 @2: 3 185 1"}},
-    {"HostOctaveNumbering", Host, false, kParamOctNumbering, 1, "octave_numbering=1\n", {}},
-    {"HostFixedKeyPlayLinkOn", Host, true, kParamFixedKeyAlwaysPlay, 1, "fixed_key_always_play=1\n", {}},
-    {"UnitOctaveNumbering", Unit, true, kParamOctNumbering, 2, "octave_numbering=2\n", {}},
-    {"UnitSkin", Unit, true, kParamGuiSkin, 1, "skin_index=1\n", {}},
+    {"ValueMenuSkin", kValueMenu, false, kParamGuiSkin, 1, "skin_index=1\n", false},
+    {"ValueMenuScale", kValueMenu, false, kParamGuiScale, 1, "gui_scale_index=1\n", false},
+    {"ValueMenuOctaves", kValueMenu, false, kParamOctNumbering, 2, "octave_numbering=2\n", false},
+    {"ValueMenuFixedKeyPlay", kValueMenu, false, kParamFixedKeyAlwaysPlay, 1, "fixed_key_always_play=1\n",
+     false},
+    {"ValueMenuSkinLinkOn", kValueMenu, true, kParamGuiSkin, 1, "skin_index=1\n", true},
+    {"ValueMenuOctavesLinkOn", kValueMenu, true, kParamOctNumbering, 1, "octave_numbering=1\n", true},
+    {"HostOctaves", kHost, false, kParamOctNumbering, 1, "octave_numbering=1\n", false},
+    {"HostFixedKeyPlayLinkOn", kHost, true, kParamFixedKeyAlwaysPlay, 1, "fixed_key_always_play=1\n", false},
+    {"UnitOctaves", kUnit, true, kParamOctNumbering, 2, "octave_numbering=2\n", false},
+    {"UnitSkin", kUnit, true, kParamGuiSkin, 1, "skin_index=1\n", false},
 };
 
 void PrintTo(const Change& change, std::ostream* os) {
@@ -113,10 +102,14 @@ TEST_P(GuiSettingWritten, TheFileHoldsTheNewValueAndTheUnitHearsOnlyWhatWasSent)
     if (c.linkOn) LinkOn();
     unit.ClearLog();
     ASSERT_EQ(Ini().find(c.line), std::string::npos) << "the file holds the value already";
-    c.make(*this, c.param, c.value);
+    (this->*c.make)(c.param, c.value);
     EXPECT_EQ(GetParamValue(M(), c.param, M().currentProgram, true), c.value);
     EXPECT_NE(Ini().find(c.line), std::string::npos) << Ini();
-    EXPECT_EQ(Frames(), c.frames);
+    // A parameter command: the index high byte first, then the value.
+    const std::string sent = std::to_string(kCmdParamValue) + " @" + std::to_string(kCurrent) + ": " +
+                             std::to_string(c.param >> 8) + " " + std::to_string(c.param & 0xFF) + " " +
+                             std::to_string(c.value);
+    EXPECT_EQ(Frames(), c.sent ? Lines{sent} : Lines{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, GuiSettingWritten, ::testing::ValuesIn(kChanges),
