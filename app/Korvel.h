@@ -110,6 +110,7 @@ class Korvel : public IPlugCTRL, public EditorHost {
     // Selects the saved skin at the first editor build; the look-ups read the skin table.
     SkinLookup PrepareSkin() override;
     void SelectSkin(int skin) override;
+    void WriteSettingsFile() override;
 
     // ---- Status and indicators. Status calls made while the editor is not open change
     // nothing; texts are cut to 255 characters.

@@ -17,6 +17,10 @@ MidiPortAccess* Korvel::PortAccess() {
     return portAccess_.get();
 }
 
+void Korvel::WriteSettingsFile() {
+    Settings().WriteSettingsIni();
+}
+
 bool Korvel::UnitPlaying() {
     return GetLink().State().unitPlaying != 0;
 }

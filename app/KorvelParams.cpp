@@ -13,10 +13,11 @@
 #include "model/ParamTable.h"
 #include "model/ParamText.h"
 #include "model/ProgramOps.h"
+#include "model/WholeLoad.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -220,14 +221,14 @@ std::span<const uint8_t> Korvel::GetStateChunk(bool isBank) {
 
 namespace {
 
-// Reads the state buffer into the instance as a bank or into its current program.
-void ReadStateChunk(bool isBank, InstanceModel& instance, ChunkBuffer& buffer, int refresh,
-                    ResultText& result) {
+// Reads the state buffer into the instance as a bank or into its current program, with the
+// editor refreshed.
+void ReadStateChunk(bool isBank, InstanceModel& instance, ChunkBuffer& buffer, ResultText& result) {
     result.Clear();
     if (isBank)
-        Bank_SetChunk(instance, buffer, 0, kBankLoadAll, refresh, result);
+        Bank_SetChunk(instance, buffer, 0, kBankLoadAll, 1, result);
     else
-        Program_SetChunk(instance, buffer, instance.currentProgram, 0, refresh, result);
+        Program_SetChunk(instance, buffer, instance.currentProgram, 0, 1, result);
 }
 
 } // namespace
@@ -238,23 +239,18 @@ bool Korvel::SetStateChunk(bool isBank, std::span<const uint8_t> chunk) {
     const bool kindMatches = isBank ? head.Is("bbnk") : head.Is("prog") || head.Is("prgc");
     if (!kindMatches || uint64_t(head.length) + kChunkHeadSize != chunk.size()) return true;
 
-    stateBuffer_.Reset();
-    stateBuffer_.AppendBytes(chunk.data(), int32_t(chunk.size()));
-
-    // A reader that fails leaves what it copied so far, so the chunk is first read into a copy
-    // that stands for no instance; only a chunk that reads without error reaches the model.
+    // A reader that fails leaves what it copied so far: the chunk reaches the model only when it
+    // reads as a whole. Each run reads from its own copy, since the chunk may be the state
+    // buffer's own contents and a reader may rewrite the buffer it reads.
+    const std::vector<uint8_t> bytes(chunk.begin(), chunk.end());
     InstanceModel& current = Current();
     ResultText result;
-    {
-        auto trial = std::make_unique<InstanceModel>(current);
-        trial->instanceNumber = -1;
-        const SystemSettings system = SystemSettingsBlock();
-        ReadStateChunk(isBank, *trial, stateBuffer_, 0, result);
-        SystemSettingsBlock() = system;
-        if (!result.Empty()) return true;
-    }
-    ReadStateChunk(isBank, current, stateBuffer_, 1, result);
-    return !result.Empty();
+    const bool loaded = LoadWhole([&] {
+        stateBuffer_.Fill(bytes);
+        ReadStateChunk(isBank, current, stateBuffer_, result);
+        return result.Empty();
+    });
+    return !loaded;
 }
 
 int Korvel::GetCurrentProgram() {

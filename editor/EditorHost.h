@@ -27,6 +27,8 @@ class EditorHost {
     virtual SkinLookup PrepareSkin() = 0;
     // Makes skin `skin` the one in force (the built-in skin for any skin not listed).
     virtual void SelectSkin(int skin) = 0;
+    // Writes the settings file whole from the settings record.
+    virtual void WriteSettingsFile() = 0;
     // The matrix editor shows lane 0 to 5, whose title lights up; other lanes are ignored.
     virtual void ShowLaneInMatrix(int lane) = 0;
 

@@ -49,6 +49,10 @@ void EditorView::DirtyAllVisibleControls() {
     host_.DirtyAllVisibleControls();
 }
 
+void EditorView::WriteSettingsFile() {
+    host_.WriteSettingsFile();
+}
+
 double EditorView::SampleRate() const {
     return host_.Plug().SampleRateHz();
 }

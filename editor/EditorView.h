@@ -47,6 +47,7 @@ class EditorView : public EditorHooks {
     void EndBatch() final;
     void LayoutControls() final;
     void DirtyAllVisibleControls() final;
+    void WriteSettingsFile() final;
     double SampleRate() const final;
     bool IsTransportRunning() const final;
     bool SendShortMidi(int status, int data1, int data2) final;

@@ -2,6 +2,7 @@
 // writing the values and reading them back gives the same record.
 
 #include "app/AppSettings.h"
+#include "app/SkinTable.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/GlobalState.h"
 
@@ -41,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AppSettings settings;
     settings.SetStartValues();
     settings.ReadSettingsIni(folder);
+    // The skin index is held only below the skin table's limit: one that names no skin, a
+    // negative one too, is for the editor's build to write back as 0.
     const GuiSettings& gui = GuiSettingsBlock();
-    if (gui.skinIndex < 0 || gui.skinIndex > 127 || gui.guiScaleIndex < -3 || gui.guiScaleIndex > 8 ||
+    if (gui.skinIndex >= SkinTable::kMaxSkins || gui.guiScaleIndex < -3 || gui.guiScaleIndex > 8 ||
         gui.guiScalePercent < 50 || gui.guiScalePercent > 400 || gui.octaveNumbering < 0 ||
         gui.octaveNumbering > 2 || gui.dummyAudioOutsVst2 < 0 || gui.dummyAudioOutsVst2 > 1 ||
         gui.dummyAudioOutsVst3 < 0 || gui.dummyAudioOutsVst3 > 1 || gui.fixedKeyAlwaysPlay < 0 ||

@@ -65,6 +65,8 @@ class EditorHooks {
     virtual void LayoutControls() {}
     virtual void DirtyAllVisibleControls() {}
     virtual void LayoutConditionValueBoxes(int /*operatorIndex*/, int /*showConditionsPage*/) {}
+    // The settings file written whole, after a GUI setting (951 to 957) changed.
+    virtual void WriteSettingsFile() {}
 
     // The main object's host data and its short-MIDI output, which sends nothing.
     virtual double SampleRate() const { return 44100.0; }

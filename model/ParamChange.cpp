@@ -404,6 +404,10 @@ void ApplyParamChange(InstanceModel& instance, int index, int flags) {
     } else {
         ApplyCase(instance, index, value, flags);
         if (index <= kLastSystemRefreshed || index >= kFirstGuiParam) Editor().RefreshParamControls(index);
+        // The settings file keeps the GUI settings. The sender writes it after sending one; a
+        // change that is not sent (the link off, the unit's own, the host's) is written here.
+        if (index >= kFirstGuiParam && index <= kLastGuiParam && !(flags & kChangeSend))
+            Editor().WriteSettingsFile();
     }
     PreviewNote(instance, index, value);
 }

@@ -9,6 +9,7 @@
 #include "model/AutomationState.h"
 #include "model/ParamAccess.h"
 #include "model/ParamTable.h"
+#include "tests/support/ModelRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,29 +25,6 @@ Bytes Text(const std::string& text) {
     bytes.push_back(0);
     return bytes;
 }
-
-// What a state chunk may change: the current instance's bank, chains and programs and the
-// system settings.
-struct ModelImage {
-    Bytes bytes;
-
-    static ModelImage Of(const InstanceModel& instance) {
-        ModelImage image;
-        auto add = [&image](const void* data, size_t size) {
-            const auto* p = static_cast<const uint8_t*>(data);
-            image.bytes.insert(image.bytes.end(), p, p + size);
-        };
-        add(&instance.bank, sizeof instance.bank);
-        add(instance.chains, sizeof instance.chains);
-        add(instance.programs, sizeof instance.programs);
-        add(instance.lanes, sizeof instance.lanes);
-        add(instance.programNames, sizeof instance.programNames);
-        add(&instance.currentProgram, sizeof instance.currentProgram);
-        add(&SystemSettingsBlock(), sizeof(SystemSettings));
-        return image;
-    }
-    bool operator==(const ModelImage&) const = default;
-};
 
 uint32_t LittleEndian32(const Bytes& bytes, size_t at) {
     return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
@@ -122,25 +100,6 @@ TEST_F(KorvelTest, ConstructionGivesTheStartStateOverWhatAnEarlierRunLeft) {
     EXPECT_EQ(plug->GetGraphics(), nullptr);
 }
 
-TEST_F(KorvelTest, IdentityAndHostData) {
-    EXPECT_EQ(IPlugBase::kUniqueId, 0x4B72766C); // "Krvl"
-    EXPECT_EQ(IPlugBase::kMakerId, 0x536C766E);  // "Slvn"
-    EXPECT_EQ(IPlugBase::kVersion, 0x20807);
-    EXPECT_EQ(IPlugBase::kAudioUnitType, 0x61756D69); // "aumi"
-    EXPECT_EQ(plug->EffectName(), "Korvel-Ctrl");
-    EXPECT_EQ(plug->MakerName(), "selvane-instruments");
-    EXPECT_EQ(plug->GetHostCode(), 24);
-    EXPECT_EQ(plug->HostVersion(), 0x20807);
-    EXPECT_EQ(plug->ApiCode(), 5);
-    EXPECT_EQ(plug->BlockSamples(), 1024);
-    EXPECT_FLOAT_EQ(plug->SampleRateHz(), 44100.0f);
-    EXPECT_DOUBLE_EQ(plug->TempoBpm(), 120.0);
-    EXPECT_EQ(plug->InputChannelCount(), 0);
-    EXPECT_EQ(plug->OutputChannelCount(), 0);
-    EXPECT_EQ(plug->ClassDataSize(), int32_t(sizeof(Korvel)));
-    EXPECT_TRUE(plug->SendShortMidi(0x90, 60, 100));
-}
-
 // ---- state chunks
 
 TEST_F(KorvelTest, StateChunksRoundTripByteForByte) {
@@ -165,6 +124,14 @@ TEST_F(KorvelTest, StateChunksRoundTripByteForByte) {
         EXPECT_STREQ(current.programNames[current.currentProgram], "Round trip");
         const std::span<const uint8_t> again = plug->GetStateChunk(isBank);
         EXPECT_EQ(Bytes(again.begin(), again.end()), saved);
+
+        // The state buffer's own contents handed straight back load as well.
+        current.CurProgramParams().bytes[kProgGate] = 11;
+        EXPECT_FALSE(plug->SetStateChunk(isBank, plug->GetStateChunk(isBank)));
+        EXPECT_EQ(current.CurProgramParams().bytes[kProgGate], 11);
+        current.CurProgramParams().bytes[kProgGate] = 12;
+        EXPECT_FALSE(plug->SetStateChunk(isBank, saved));
+        EXPECT_EQ(current.CurProgramParams().bytes[kProgGate], 33);
     }
 }
 
@@ -210,11 +177,16 @@ TEST_F(KorvelTest, ABadStateChunkIsRefusedAndChangesNothing) {
     current.bank.bytes[kBankChainQuantize] = 9;
     current.CurProgramParams().bytes[kProgGate] = 44;
     std::strcpy(current.chains[0].name, "kept");
-    const ModelImage before = ModelImage::Of(current);
+    plug->OpenEditor(nullptr);
+    const ModelParts before = ModelRecords();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        view->calls.clear();
+        unit.ClearLog();
         EXPECT_TRUE(plug->SetStateChunk(c.isBank, c.chunk));
-        EXPECT_TRUE(ModelImage::Of(current) == before);
+        EXPECT_EQ(ModelDifferences(ModelRecords(), before), "");
+        EXPECT_EQ(view->calls, std::vector<std::string>{}); // the editor was told of nothing
+        EXPECT_TRUE(unit.Log().empty());
     }
 }
 

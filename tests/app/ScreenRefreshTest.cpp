@@ -3,10 +3,11 @@
 // the way the user or the unit makes it (a control's callback, a press, a menu answered from the
 // script, a frame from the simulated unit, a file load), then the one timer tick that repaints
 // only what the operation marked, compared pixel for pixel with the model painted afresh
-// (RepaintMatchesFresh). Every row starts from a fresh editor.
+// (RepaintMatchesFresh). A load that fails is compared with the picture before it as well: only
+// its error text may have changed. Every row starts from a fresh editor.
 //
 // Sections: the fixture; the rows (programs, step-lane menus, edit commands, frames from the
-// unit, files and transfers, instances, modes, scale and skin); the test.
+// unit, files and transfers, loads that fail, instances, modes, scale and skin); the test.
 
 #include "tests/editor/EditorScreenFixture.h"
 
@@ -15,17 +16,20 @@
 #include "app/MidiConnection.h"
 #include "app/MidiSystemRt.h"
 #include "controls/ControlDrawing.h"
+#include "controls/IKorvAutomationList.h"
 #include "controls/IKorvBlockSelector.h"
 #include "controls/IKorvBlockSelectorButton.h"
 #include "controls/IKorvButton.h"
 #include "controls/IKorvDragBoxBt.h"
 #include "controls/IKorvDragBoxLine.h"
+#include "controls/IKorvLED.h"
 #include "controls/IKorvLEDButtonBar.h"
 #include "controls/IKorvLabel.h"
 #include "controls/IKorvMainMenuButton.h"
 #include "controls/IKorvMatrixEditor.h"
 #include "controls/IKorvSyncMenuReceiveBtn.h"
 #include "controls/IKorvSyncMenuSendBtn.h"
+#include "controls/PageBits.h"
 #include "controls/StatusPanels.h"
 #include "editor/EditorCallbacks.h"
 #include "formats/FileDialogs.h"
@@ -37,7 +41,9 @@
 #include "model/ParamAccess.h"
 #include "model/ParamNames.h"
 #include "tests/app/MidiFakeSystem.h"
+#include "tests/formats/FileTestSupport.h"
 #include "tests/support/AutomationItems.h"
+#include "tests/support/DamagedFiles.h"
 
 #include <cstring>
 #include <filesystem>
@@ -53,14 +59,18 @@ namespace {
 class ScreenTest;
 using Step = std::function<void(ScreenTest&)>;
 
+// What an operation shows: what it changed, or, for one that fails, its error text alone over
+// the control that carries the status (with the link's lights, for a transfer).
+enum class Shows { Change, StatusAlone, StatusAndLinkLights };
+
 // One operation of the table: what is made ready first (painted afresh before the operation),
-// the operation, and whether it changes what the window shows (a row that changes nothing would
-// look at nothing).
+// the operation, and what it shows (every row changes the window: one that changes nothing
+// would look at nothing).
 struct Operation {
     std::string name;
     Step prepare;
     Step perform;
-    bool changesWindow = true;
+    Shows shows = Shows::Change;
 };
 
 // ---- The fixture
@@ -150,6 +160,7 @@ class ScreenTest : public EditorScreenTest {
     }
 
     InstanceModel& M() { return plug->Current(); }
+    std::string StatusText() const { return plug->Status().text; }
     SimUnit& Unit() { return unit; }
     HeadlessBackend& Backend() { return *backend; }
 
@@ -181,12 +192,34 @@ class ScreenTest : public EditorScreenTest {
 
 using Rows = std::vector<Operation>;
 
-void Add(Rows& rows, std::string name, Step prepare, Step perform) {
-    rows.push_back({std::move(name), std::move(prepare), std::move(perform)});
+void Add(Rows& rows, std::string name, Step prepare, Step perform, Shows shows = Shows::Change) {
+    rows.push_back({std::move(name), std::move(prepare), std::move(perform), shows});
 }
 
 // Main menu entries.
 constexpr int kMenuProject = 0, kMenuBank = 1, kMenuProgram = 2, kMenuPage = 6;
+
+// The file commands of the main menu: the menu with its load and save entries, the file they
+// use here and the kind of file.
+struct FileCommand {
+    const char* name;
+    int menu;
+    int save;
+    int load;
+    const char* file;
+    FileKind kind;
+};
+const FileCommand kFileCommands[] = {
+    {"Project", kMenuProject, 1, 0, "take.bap", FileKind::Project},
+    {"Bank", kMenuBank, 1, 0, "take.fxb", FileKind::Bank},
+    {"Program", kMenuProgram, 1, 0, "take.fxp", FileKind::Program},
+    {"Automation", kMenuProject, 4, 3, "take.baa", FileKind::Automation},
+};
+const FileCommand& CommandOf(FileKind kind) {
+    for (const FileCommand& command : kFileCommands)
+        if (command.kind == kind) return command;
+    return kFileCommands[0];
+}
 
 void AddProgramRows(Rows& rows) {
     const Step next = [](ScreenTest& t) { t.Press(t.C().mProgramNextButton); };
@@ -552,50 +585,50 @@ void AddUnitRows(Rows& rows) {
         edit(kCmdMetaChainPaste, {0}));
 }
 
+// What a saved file or the unit holds no longer shows: another program of other steps and name.
+void ShowAnotherProgram(ScreenTest& t) {
+    t.Store(kParamSteps, 7);
+    t.Store(kParamSelectedLane, kLaneVelocity);
+    t.M().lanes[0].lane[kLaneKeySelect][1] = 1 << 2;
+    std::strcpy(t.M().programNames[0], "Changed");
+}
+
+// Automation data shows in the automation view, opened from the "OTHER" block of HW-ONLY.
+void ShowTheAutomationView(ScreenTest& t) {
+    t.Press(t.C().mBlockSelector->Button(2));
+    t.Press(t.C().mEditAutomationButton);
+}
+
 // Loads of each file kind, saved first and then changed, and a program and a bank received.
 void AddFileRows(Rows& rows) {
-    struct FileKind {
-        const char* name;
-        int menu;
-        int save;
-        int load;
-        const char* file;
-    };
-    const FileKind kinds[] = {{"Project", kMenuProject, 1, 0, "take.bap"},
-                              {"Bank", kMenuBank, 1, 0, "take.fxb"},
-                              {"Program", kMenuProgram, 1, 0, "take.fxp"}};
-    for (const FileKind& kind : kinds) {
-        const FileKind k = kind;
+    for (const FileCommand& command : kFileCommands) {
+        if (command.kind == FileKind::Automation) continue;
+        const FileCommand& k = command;
         Add(
             rows, std::string("Load") + k.name,
-            [k](ScreenTest& t) {
+            [&k](ScreenTest& t) {
                 t.ChooseFile(k.file);
                 t.MainMenu({k.menu, k.save});
-                // What the file holds no longer shows: another program of other steps and name.
-                t.Store(kParamSteps, 7);
-                t.Store(kParamSelectedLane, kLaneVelocity);
-                t.M().lanes[0].lane[kLaneKeySelect][1] = 1 << 2;
-                std::strcpy(t.M().programNames[0], "Changed");
+                ShowAnotherProgram(t);
             },
-            [k](ScreenTest& t) {
+            [&k](ScreenTest& t) {
                 t.ChooseFile(k.file);
                 t.MainMenu({k.menu, k.load});
             });
     }
-    // Automation data shows in the automation view, opened from the "OTHER" block of HW-ONLY.
+    const FileCommand& automation = CommandOf(FileKind::Automation);
     Add(
         rows, "LoadAutomation",
-        [](ScreenTest& t) {
+        [&automation](ScreenTest& t) {
             Automation_AddLearnedItem(MakeMidiItem(0, 20, 0, 30));
-            t.ChooseFile("take.baa");
-            t.MainMenu({kMenuProject, 4});
+            t.ChooseFile(automation.file);
+            t.MainMenu({automation.menu, automation.save});
             Automation_ResetTables();
-            t.Press(t.C().mBlockSelector->Button(2));
-            t.Press(t.C().mEditAutomationButton);
+            ShowTheAutomationView(t);
         },
-        [](ScreenTest& t) {
-            t.ChooseFile("take.baa");
-            t.MainMenu({kMenuProject, 3});
+        [&automation](ScreenTest& t) {
+            t.ChooseFile(automation.file);
+            t.MainMenu({automation.menu, automation.load});
         });
     Add(
         rows, "ReceiveAutomation",
@@ -622,15 +655,97 @@ void AddFileRows(Rows& rows) {
                 t.LinkOn();
                 t.PressForMenu(t.C().mSendButton, {chosen}, false);
                 t.Pump();
-                t.Store(kParamSteps, 7);
-                t.Store(kParamSelectedLane, kLaneVelocity);
-                std::strcpy(t.M().programNames[0], "Changed");
+                ShowAnotherProgram(t);
             },
             [chosen](ScreenTest& t) {
                 t.PressForMenu(t.C().mReceiveButton, {chosen}, false);
                 t.Pump();
             });
     }
+}
+
+// The damaged copy of the file a command saved, by what was done to it.
+DamagedFile Damaged(ScreenTest& t, const FileCommand& command, const std::string& what) {
+    const FileBytes intact = ReadBytes((t.root / command.file).string());
+    for (DamagedFile& copy : DamagedCopies(command.kind, intact, t.M().CurrentProgramIndex()))
+        if (copy.what == what) return copy;
+    ADD_FAILURE() << "no damaged copy \"" << what << "\"";
+    return {};
+}
+
+std::string DamagedName(const FileCommand& command) {
+    return "damaged" + fs::path(command.file).extension().string();
+}
+
+// Loads that fail, with the link on: damaged copies of the files the commands saved, loaded
+// through the commands while the editor shows another model (a few copies of each kind: every
+// copy is taken through the model by the failed-load tests of the files); and a bank from the
+// unit whose sixth program does not read, after five that did. Each load reports its error, and
+// the window shows what it showed before, with the error over it.
+void AddFailedLoadRows(Rows& rows) {
+    const struct {
+        FileKind kind;
+        const char* label;
+        const char* what; // the damage, as DamagedCopies names it
+    } damages[] = {
+        {FileKind::Project, "Empty", "empty"},
+        {FileKind::Project, "CutInsideBank4", "cut inside bank 4"},
+        {FileKind::Project, "Bank7Program5Flipped", "bank 7: program 5's first byte flipped"},
+        {FileKind::Project, "Bank8LongerThanTheFile", "bank 8 longer than the file"},
+        {FileKind::Bank, "CutInsideTheBankPart", "cut inside the bank part"},
+        {FileKind::Bank, "Program127Flipped", "program 127's first byte flipped"},
+        {FileKind::Bank, "LongerThanTheFile", "bank longer than the file"},
+        {FileKind::Program, "VersionFlipped", "version flipped"},
+        {FileKind::Program, "CutInsideTheProgram", "cut inside the program"},
+        {FileKind::Program, "FirstByteFlipped", "program's first byte flipped"},
+        {FileKind::Automation, "CutInsideTheItems", "cut inside the items"},
+        {FileKind::Automation, "LongerThanTheFile", "longer than the file"},
+    };
+    for (const auto& damage : damages) {
+        const FileCommand& k = CommandOf(damage.kind);
+        const std::string what = damage.what;
+        const bool automation = damage.kind == FileKind::Automation;
+        Add(
+            rows, std::string("FailedLoad") + k.name + "_" + damage.label,
+            [&k, what, automation](ScreenTest& t) {
+                t.LinkOn();
+                if (automation) Automation_AddLearnedItem(MakeMidiItem(0, 20, 0, 30));
+                t.ChooseFile(k.file);
+                t.MainMenu({k.menu, k.save});
+                WriteBytes((t.root / DamagedName(k)).string(), Damaged(t, k, what).bytes);
+                if (automation) {
+                    Automation_ResetTables();
+                    Automation_AddLearnedItem(MakeMidiItem(0, 21, 0, 31));
+                    ShowTheAutomationView(t);
+                } else {
+                    ShowAnotherProgram(t);
+                }
+            },
+            [&k, what](ScreenTest& t) {
+                const std::string text = Damaged(t, k, what).text;
+                t.ChooseFile(DamagedName(k));
+                t.MainMenu({k.menu, k.load});
+                EXPECT_EQ(t.StatusText().rfind(text, 0), 0u) << t.StatusText();
+            },
+            Shows::StatusAlone);
+    }
+    Add(
+        rows, "FailedReceiveBank_StopsAtProgram6",
+        [](ScreenTest& t) {
+            t.LinkOn();
+            TransferBuffer.Reset();
+            Bank_GetChunk(t.M(), TransferBuffer, true);
+            const FileBytes bank = TransferBuffer.Contents();
+            const size_t sixth = damaged_files::ProgramsOfBank(bank, 0).at(5);
+            t.Unit().chunks.banks[size_t(t.M().instanceNumber)] = damaged_files::Flipped(bank, sixth + 8);
+            ShowAnotherProgram(t);
+        },
+        [](ScreenTest& t) {
+            t.PressForMenu(t.C().mReceiveButton, {1}, false);
+            t.Pump();
+            EXPECT_EQ(t.StatusText(), "error:\nProgram_SetChunk: prgp, aProgram = 5");
+        },
+        Shows::StatusAndLinkLights);
 }
 
 // Instances, operation modes, the scale, the window's size and the skin.
@@ -681,6 +796,7 @@ Rows AllOperations() {
     AddEditRows(rows);
     AddUnitRows(rows);
     AddFileRows(rows);
+    AddFailedLoadRows(rows);
     AddViewRows(rows);
     return rows;
 }
@@ -813,7 +929,24 @@ TEST_F(ScreenTest, TheProgramsOwnStatusTextsStayInsideTheMessagePanel) {
     }
 }
 
-class ScreenRefreshTest : public ScreenTest, public ::testing::WithParamInterface<Operation> {};
+class ScreenRefreshTest : public ScreenTest, public ::testing::WithParamInterface<Operation> {
+  protected:
+    // Where an operation that fails may change the window: the message panel over the control
+    // that carries the status, {L + [40], cy - [25], R - [50], cy - [25] + [50]} of the control's
+    // {L, T, R, B} with cy = (T + B) / 2, and for a transfer the link's lights; none for an
+    // operation that changes something.
+    std::optional<std::vector<IRECT>> StatusAreas(Shows shows) const {
+        if (shows == Shows::Change) return std::nullopt;
+        const bool automationView = (graphics->pageMask & kPageAutomation) != 0;
+        const IRECT& r = automationView ? C().mAutomationList->drawRect : C().mMatrixEditor->drawRect;
+        const float s = GuiScale().scale;
+        const int top = (r.top + r.bottom) / 2 - int(25 * s);
+        std::vector<IRECT> areas{{r.left + int(40 * s), top, r.right - int(50 * s), top + int(50 * s)}};
+        if (shows == Shows::StatusAndLinkLights)
+            for (const IKorvLED* led : C().mLinkLeds) areas.push_back(led->drawRect);
+        return areas;
+    }
+};
 
 TEST_P(ScreenRefreshTest, TheWindowShowsWhatTheModelHolds) {
     const Operation& operation = GetParam();
@@ -827,10 +960,9 @@ TEST_P(ScreenRefreshTest, TheWindowShowsWhatTheModelHolds) {
     WindowTick();
     ASSERT_EQ(Backend().PresentCount(), presents) << "an idle tick painted";
     const std::vector<uint32_t> before = ScreenPixels();
-    EXPECT_TRUE(RepaintMatchesFresh("screen", operation.name, [&] { operation.perform(*this); }));
-    if (operation.changesWindow) {
-        EXPECT_NE(ScreenPixels(), before) << "the window shows nothing new";
-    }
+    EXPECT_TRUE(RepaintMatchesFresh(
+        "screen", operation.name, [&] { operation.perform(*this); }, StatusAreas(operation.shows)));
+    EXPECT_NE(ScreenPixels(), before) << "the window shows nothing new";
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, ScreenRefreshTest, ::testing::ValuesIn(AllOperations()),

@@ -184,13 +184,6 @@ class AutomationListTest : public ControlTest {
         Release(CellX(column), CellY(row, line));
     }
 
-    // Pixels of exactly the colour in the rectangle (right and bottom included).
-    int Count(uint32_t colour, IRECT r) const {
-        int n = 0;
-        for (int y = r.top; y <= r.bottom; ++y)
-            for (int x = r.left; x <= r.right; ++x) n += Pixel(x, y) == colour;
-        return n;
-    }
     // The band of a line of a row, from the left of a column to the left of another.
     IRECT Band(int row, int line, int fromColumn, int toColumn) const {
         const int top = RowTop(row) + (line == 0 ? 1 : g.h / 2);
@@ -256,11 +249,11 @@ TEST_P(AutomationListScaled, FrameRowLinesMarksAndScrollBarAtTheirPlaces) {
     EXPECT_EQ(Pixel(g.rowsLeft, RowTop(2) + g.h), kOff);
     // The cursor bar, [4] wide left of the rows, over the row and both lines around it.
     const int bar = S(4);
-    EXPECT_EQ(Count(kOn, {g.rowsLeft - bar, RowTop(1), g.rowsLeft - 1, RowTop(1) + g.h}), bar * (g.h + 1));
+    EXPECT_EQ(Count({g.rowsLeft - bar, RowTop(1), g.rowsLeft - 1, RowTop(1) + g.h}, kOn), bar * (g.h + 1));
     EXPECT_EQ(Pixel(g.rowsLeft - bar - 1, RowTop(1) + 3), kBack);
     // The value mark of row 2: [6] - [4] + 1 wide, h - 2 [12] + 1 high, [6] left of column 0.
     const IRECT mark{g.x[0] - S(6), RowTop(2) + S(12), g.x[0] - S(6) + S(6) - S(4), RowTop(2) + g.h - S(12)};
-    EXPECT_EQ(Count(kOn, mark), mark.DrawWidth() * mark.DrawHeight());
+    EXPECT_EQ(Count(mark, kOn), mark.DrawWidth() * mark.DrawHeight());
     EXPECT_EQ(Pixel(mark.left, mark.top - 1), kGrid);
     // The hovered row 3 between its lines.
     EXPECT_EQ(Pixel(g.x[11] + 2, RowTop(3) + 1), kHover);
@@ -302,19 +295,19 @@ TEST_P(AutomationListScaled, CellTextsInTheirBoxesWithTheirBrightness) {
     // one row of overshoot allowed for round letters.
     const int inkTop = RowTop(0) + S(4) + 1;
     const IRECT inputType0{g.x[1], inkTop - 1, g.x[2] - 1, inkTop + ink.height};
-    EXPECT_GT(Count(kUsedText, inputType0), 0);
-    EXPECT_EQ(Count(kUsedText, Band(0, 0, 1, 2)), Count(kUsedText, inputType0));
-    EXPECT_GT(Count(kDimText, Band(0, 1, 4, 5)), 0);  // "- -" of the "CC" LSB
-    EXPECT_EQ(Count(kUsedText, Band(0, 1, 4, 5)), 0); //
-    EXPECT_GT(Count(kOn, Band(1, 0, 1, 2)), 0);       // the cursor row
-    EXPECT_GT(Count(kCursorCell, Band(1, 0, 7, 10)), 0);
-    EXPECT_EQ(Count(kOn, Band(1, 0, 7, 10)), 0);
-    EXPECT_GT(Count(kUnusedText, Band(3, 0, 1, 2)), 0);
-    EXPECT_GT(Count(kCaption, {g.x[0], g.listTop, g.rowsRight, g.listTop + g.h - 1}), 0);
+    EXPECT_GT(Count(inputType0, kUsedText), 0);
+    EXPECT_EQ(Count(Band(0, 0, 1, 2), kUsedText), Count(inputType0, kUsedText));
+    EXPECT_GT(Count(Band(0, 1, 4, 5), kDimText), 0);  // "- -" of the "CC" LSB
+    EXPECT_EQ(Count(Band(0, 1, 4, 5), kUsedText), 0); //
+    EXPECT_GT(Count(Band(1, 0, 1, 2), kOn), 0);       // the cursor row
+    EXPECT_GT(Count(Band(1, 0, 7, 10), kCursorCell), 0);
+    EXPECT_EQ(Count(Band(1, 0, 7, 10), kOn), 0);
+    EXPECT_GT(Count(Band(3, 0, 1, 2), kUnusedText), 0);
+    EXPECT_GT(Count({g.x[0], g.listTop, g.rowsRight, g.listTop + g.h - 1}, kCaption), 0);
     // The cursor's arrow in the cell's colour, in the box of [4] + 1 columns left of the cell (its
     // back edge t = [3] left of two thirds of the box, one column further).
-    EXPECT_GT(Count(kCursorCell, {g.x[7] - S(4) - 2, RowTop(1), g.x[7] - 1, RowTop(1) + g.h / 2}), 0);
-    EXPECT_EQ(Count(kCursorCell, {g.x[6], RowTop(1), g.x[7] - S(4) - 3, RowTop(1) + g.h / 2}), 0);
+    EXPECT_GT(Count({g.x[7] - S(4) - 2, RowTop(1), g.x[7] - 1, RowTop(1) + g.h / 2}, kCursorCell), 0);
+    EXPECT_EQ(Count({g.x[6], RowTop(1), g.x[7] - S(4) - 3, RowTop(1) + g.h / 2}, kCursorCell), 0);
 }
 
 TEST_P(AutomationListScaled, ALongCaptionEndsWithinItsCell) {
@@ -324,9 +317,9 @@ TEST_P(AutomationListScaled, ALongCaptionEndsWithinItsCell) {
     Automation_AddLearnedItem(item);
     Build(GetParam());
     Show(g.scale == 1.0f ? "automation-list-long-caption-1" : "automation-list-long-caption-2");
-    EXPECT_GT(Count(kUsedText, Band(0, 1, 1, 4)), 0);
+    EXPECT_GT(Count(Band(0, 1, 1, 4), kUsedText), 0);
     const IRECT right = Band(0, 1, 4, 12);
-    EXPECT_EQ(Count(kGrid, right), right.DrawWidth() * right.DrawHeight());
+    EXPECT_EQ(Count(right, kGrid), right.DrawWidth() * right.DrawHeight());
 }
 
 TEST_P(AutomationListScaled, VerticalDragStepsTheCellTwiceAsFastInItsFastColumns) {
@@ -367,10 +360,10 @@ TEST_P(AutomationListScaled, AnEmptyListShowsTheCaptionsAndNoData) {
     Build(GetParam());
     Automation_ShowSelected(nullptr);
     Show(g.scale == 1.0f ? "automation-list-empty-1" : "automation-list-empty-2");
-    EXPECT_GT(Count(kCaption, {g.x[0], g.listTop, g.rowsRight, g.listTop + g.h - 1}), 0);
+    EXPECT_GT(Count({g.x[0], g.listTop, g.rowsRight, g.listTop + g.h - 1}, kCaption), 0);
     // "NO DATA" in line 0, column 1 of the first row, marked as the cursor cell.
-    EXPECT_GT(Count(kCursorCell, Band(0, 0, 1, 4)), 0);
-    EXPECT_GT(Count(kCursorCell, {g.x[1] - S(4) - 2, RowTop(0), g.x[1] - 1, RowTop(0) + g.h / 2}), 0);
+    EXPECT_GT(Count(Band(0, 0, 1, 4), kCursorCell), 0);
+    EXPECT_GT(Count({g.x[1] - S(4) - 2, RowTop(0), g.x[1] - 1, RowTop(0) + g.h / 2}, kCursorCell), 0);
     // A right click anywhere offers the list commands.
     RightPress(CellX(6), CellY(4, 1));
     ASSERT_EQ(backend->ShownMenus().size(), 1u);
@@ -803,7 +796,7 @@ TEST_F(AutomationListTest, ASysExMessageIsDrawnAndEditedWithinItsRecordWhateverI
     EXPECT_EQ(MessageByteCount(overlong), 14);
     // Nothing right of the fourteenth byte cell on line 1 of row 0.
     const IRECT beyond{g.x[6] + 14 * 15 + 4, RowTop(0) + 16, g.rowsRight, RowTop(0) + 28};
-    EXPECT_EQ(Count(kGrid, beyond), beyond.DrawWidth() * beyond.DrawHeight());
+    EXPECT_EQ(Count(beyond, kGrid), beyond.DrawWidth() * beyond.DrawHeight());
 
     // The pointer over the tenth byte cell of the six-byte message picks its last byte; the wheel
     // steps that byte and nothing behind it.
@@ -828,7 +821,7 @@ TEST_F(AutomationListTest, AFirstRowOrRowCountBeyondTheListStillShowsRowsAndThum
     Automation().firstVisibleRow = 40; // left from a longer list before a load
     Show("automation-list-stale-first-row");
     EXPECT_EQ(Automation().firstVisibleRow, 9);
-    EXPECT_GT(Count(kUsedText, Band(9, 0, 0, 2)), 0);
+    EXPECT_GT(Count(Band(9, 0, 0, 2), kUsedText), 0);
     // The thumb: from 192 + int(302 × 9 / 20) to 494 - 1, in slot 81, the track above it.
     EXPECT_EQ(Pixel(939, 480), kGrid);
     EXPECT_EQ(Pixel(939, 320), kOff);

@@ -3,12 +3,12 @@
 // scale, the built-in skin installed, the mouse, wheel, key and timer injected through the
 // window backend, pixels read back and renders saved as PNG files under the build tree.
 
-#include "app/SkinTable.h"
 #include "controls/GuiMetrics.h"
 #include "controls/SkinColours.h"
 #include "framework/IGraphicsWin.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/support/BackBufferScan.h"
 #include "tests/support/RenderFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ struct Mods {
     bool alt = false;
 };
 
-class ControlTest : public testing::Test {
+class ControlTest : public testing::Test, public BackBufferScan {
   protected:
     // A 964 × 671 window at scale 1 with the built-in skin; the window is open and drawing.
     ControlTest() {
@@ -79,14 +79,6 @@ class ControlTest : public testing::Test {
     }
     // The paint pass over the whole window for what is dirty now.
     void PaintDirty() { graphics->PaintDirtyControls({0, 0, graphics->Width() - 1, graphics->Height() - 1}); }
-    // A back-buffer pixel as 0xAARRGGBB.
-    uint32_t Pixel(int x, int y) const {
-        uint8_t p[4];
-        graphics->ReadPixelRGBA(p, x, y);
-        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    }
-    // A skin slot as 0xAARRGGBB.
-    uint32_t Slot(int slot) const { return skins.GetColour(slot).Pixel(); }
     // Fills the back buffer with one colour, so that what a control leaves untouched shows.
     void Clear(uint32_t argb = 0xFF000000u) {
         IArgb c{uint8_t(argb >> 24), uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
@@ -132,12 +124,12 @@ class ControlTest : public testing::Test {
     // One 16 ms timer tick.
     void Tick() { backend->Advance(16); }
 
-    SkinTable skins; // holds the built-in skin
     HeadlessBackend* backend = nullptr;
     std::unique_ptr<PlatformWindow> window;
     std::unique_ptr<IGraphicsWin> graphics;
 
   private:
+    const IGraphics& Scanned() const override { return *graphics; }
     void Mouse(MouseAction action, MouseButton button, int x, int y, bool left, bool right, Mods m,
                int wheel = 0) {
         MouseEvent e;

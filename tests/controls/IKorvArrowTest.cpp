@@ -94,7 +94,7 @@ TEST_F(ArrowTest, AtThreeQuartersScaleOnlyTheArcsShow) {
     const IRECT r{100, 100, 140, 120};
     Make(kArrowUp, r);
     PaintDirty();
-    EXPECT_EQ(CountColour({r.left - 5, r.top - 5, r.right + 5, r.bottom + 5}, kInk), 0);
+    EXPECT_EQ(Count({r.left - 5, r.top - 5, r.right + 5, r.bottom + 5}, kInk), 0);
     // What is drawn lies in the corner arc's square around (left + 2, bottom - 2).
     const IRECT drawn = InkBounds({r.left - 5, r.top - 5, r.right + 5, r.bottom + 5}, {kClear, Slot(kPanel)});
     ASSERT_GE(drawn.left, 0);

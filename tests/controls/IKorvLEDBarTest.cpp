@@ -206,7 +206,7 @@ TEST_F(LedBarTest, APickBlinksEverySecondTickAndASwapTargetFourTicksThenGoesOut)
             const IRECT& r = bar->Led(led)->drawRect;
             const int painted = r.DrawWidth() * r.DrawHeight();
             const IRECT all{0, 0, graphics->Width() - 1, graphics->Height() - 1};
-            const int outside = CountColour(all, kMarker) - CountColour(r, kMarker);
+            const int outside = Count(all, kMarker) - Count(r, kMarker);
             EXPECT_EQ(outside, all.DrawWidth() * all.DrawHeight() - painted);
             return Look(bar, led);
         };

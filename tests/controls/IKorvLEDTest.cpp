@@ -95,7 +95,7 @@ TEST_F(LedTest, TheRadialProfileMatchesTheWorkedPixelsAndStaysInsideItsRectangle
         for (const Px& p : c.pixels) EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
         // Every pixel of the rectangle is written, nothing around it.
         const IRECT around{c.rect.left - 1, c.rect.top - 1, c.rect.right + 1, c.rect.bottom + 1};
-        EXPECT_EQ(CountColour(around, kClear),
+        EXPECT_EQ(Count(around, kClear),
                   around.DrawWidth() * around.DrawHeight() - c.rect.DrawWidth() * c.rect.DrawHeight());
         SaveRender(std::string("led-") + (c.scale == 1.0f ? "1" : "2") + (c.lit ? "-lit" : "-unlit") +
                    (c.alt ? "-alt" : ""));

@@ -177,8 +177,8 @@ TEST_F(LabelTest, AGreyedLabelMovesHalfwayToThePanelColour) {
     label->SetGreyed(true);
     PaintDirty();
     const IRECT r = LabelRect();
-    EXPECT_GT(CountColour(r, 0xFF643219u), 0); // {255, 100, 50, 25}
-    EXPECT_EQ(CountColour(r, 0xFFC86432u), 0); // never the full colour
+    EXPECT_GT(Count(r, 0xFF643219u), 0); // {255, 100, 50, 25}
+    EXPECT_EQ(Count(r, 0xFFC86432u), 0); // never the full colour
 }
 
 TEST_F(LabelTest, PressDragAndWheelReachTheCallbacksAtScales1And2) {

@@ -1,6 +1,7 @@
 #pragma once
-// Scans of the control window's back buffer for the control tests: where ink lies, and how
-// many pixels of a colour an area holds.
+// Scans of the control window's back buffer for the control tests, beyond the pixel reads of
+// the fixture: where ink lies, how many pixels of an area are near a colour, and whether all are
+// of one.
 
 #include "tests/controls/ControlFixture.h"
 
@@ -31,13 +32,6 @@ class PixelScanTest : public ControlTest {
         }
         return ink;
     }
-    // Pixels of the area (right and bottom the last pixel) that have exactly the colour.
-    int CountColour(IRECT area, uint32_t colour) const {
-        int n = 0;
-        for (int y = area.top; y <= area.bottom; ++y)
-            for (int x = area.left; x <= area.right; ++x) n += Pixel(x, y) == colour;
-        return n;
-    }
     // Pixels of the area whose red, green and blue each lie within tolerance of the colour's
     // (text at small sizes may have no pixel of full coverage).
     int CountNear(IRECT area, uint32_t colour, int tolerance) const {
@@ -58,6 +52,6 @@ class PixelScanTest : public ControlTest {
     }
     // Every pixel of the area has the colour.
     bool AllColour(IRECT area, uint32_t colour) const {
-        return CountColour(area, colour) == area.DrawWidth() * area.DrawHeight();
+        return Count(area, colour) == area.DrawWidth() * area.DrawHeight();
     }
 };

@@ -1,8 +1,9 @@
 // The whole editor drawn with the real fonts in each operation mode, looked at where the layout
 // fixes what shows: the panels and their borders, the logo, the value boxes' fills and the step
 // lanes. Checksums of whole pictures at scales 1 and 2 pin every pixel, so that faster drawing
-// paths are shown to draw the same; and what the window shows after the ticks' partial repaints
-// is the back buffer. Each picture is saved under the build tree for a person to look at.
+// paths are shown to draw the same (a picture that differs is saved to be looked at); and what
+// the window shows after the ticks' partial repaints is the back buffer. The pictures of the
+// modes, blocks and scales are saved under the build tree for a person to look at.
 
 #include "tests/editor/EditorScreenFixture.h"
 
@@ -63,13 +64,6 @@ class EditorRenderTest : public EditorScreenTest {
                 n += backend->ScreenPixel(x, y) != (Pixel(x, y) | 0xFF000000u);
         return n;
     }
-    // How many pixels of the rectangle (right and bottom inclusive) have the slot's colour.
-    int Count(const IRECT& r, int slot) const {
-        int n = 0;
-        for (int y = r.top; y <= r.bottom; ++y)
-            for (int x = r.left; x <= r.right; ++x) n += Pixel(x, y) == Slot(slot);
-        return n;
-    }
 };
 
 TEST_F(EditorRenderTest, TheWholeEditorShowsItsPanelsLogoBoxesAndLanesInEveryMode) {
@@ -96,7 +90,7 @@ TEST_F(EditorRenderTest, TheWholeEditorShowsItsPanelsLogoBoxesAndLanesInEveryMod
         EXPECT_EQ(Pixel(957, 580), Slot(c.mChainPanel->panelId));
 
         // The logo's ink in the header, left of the program buttons.
-        EXPECT_GT(Count({360, 80, 720, 125}, kSlotLogo), 200);
+        EXPECT_GT(Count({360, 80, 720, 125}, Slot(kSlotLogo)), 200);
 
         // Value boxes: their fill under the caption, in the top strip, the header and the blocks.
         for (const IKorvDragBoxBt* box : {c.mMetaChainBox, c.mStateBox, c.mInputRangeLowBox,
@@ -104,14 +98,15 @@ TEST_F(EditorRenderTest, TheWholeEditorShowsItsPanelsLogoBoxesAndLanesInEveryMod
             const IRECT& r = box->drawRect;
             const IRECT field{r.left + 1, r.bottom - GuiScale().boxHeight + 2, r.right - 1, r.bottom - 1};
             const int area = (field.right - field.left + 1) * (field.bottom - field.top + 1);
-            EXPECT_GT(Count(field, kSlotBoxFill), area / 3) << box->binding.paramIdx;
+            EXPECT_GT(Count(field, Slot(kSlotBoxFill)), area / 3) << box->binding.paramIdx;
         }
 
         // The six lanes: outline on the top edge, fill between the title and the first box.
         for (int lane = 0; lane < 6; ++lane) {
             const IRECT& r = c.mLaneBars[lane]->drawRect;
             EXPECT_EQ(Pixel((r.left + r.right) / 2, r.top), Slot(kSlotLaneOutline)) << lane;
-            EXPECT_GT(Count({r.left + 1, r.top + 2, r.right - 1, r.bottom - 2}, kSlotLaneFill), 200) << lane;
+            EXPECT_GT(Count({r.left + 1, r.top + 2, r.right - 1, r.bottom - 2}, Slot(kSlotLaneFill)), 200)
+                << lane;
         }
     }
 
@@ -128,7 +123,11 @@ TEST_F(EditorRenderTest, TheWholeEditorShowsItsPanelsLogoBoxesAndLanesInEveryMod
 // over the matrix, the receive LED lit and a lane's steps set; then, in mode 1, the settings
 // block, the hardware block and the automation view.
 constexpr int kPinnedPictures = 7;
+constexpr const char* kPinnedNames[kPinnedPictures] = {"mode-1",   "mode-2",  "mode-3",    "mode-4",
+                                                       "settings", "hw-only", "automation"};
 
+// A picture whose checksum is not the pinned one is written under the build tree's
+// renders/editor-pinned as <scale index>-<picture>.png, and the failure names it.
 TEST_F(EditorRenderTest, TheWholeEditorDrawsThePinnedPixelsAtScalesOneAndTwo) {
     struct Case {
         int scaleIndex;
@@ -148,33 +147,36 @@ TEST_F(EditorRenderTest, TheWholeEditorDrawsThePinnedPixelsAtScalesOneAndTwo) {
     plug->ShowStatusMessage("Korvel HX is not connected (ports not found)");
     plug->SetRxIndicator(true);
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.scaleIndex);
         plug->ApplyGuiScaleIndex(test.scaleIndex);
         window->SelectBlock(kBlockArpMain, true);
-        const std::string prefix = "pixels-" + std::to_string(test.scaleIndex) + "-";
-        std::array<uint64_t, kPinnedPictures> sums{};
+        // The whole window painted afresh, its checksum held against the picture's pinned one.
+        const auto check = [&](int picture) {
+            ShowAllAfresh();
+            const uint64_t sum = ScreenChecksum(), pinned = test.sums[size_t(picture)];
+            if (sum == pinned) return;
+            const std::string name = std::to_string(test.scaleIndex) + "-" + kPinnedNames[picture];
+            const std::string path = RenderPath("editor-pinned", name);
+            EXPECT_TRUE(backend->SaveScreen(path)) << path;
+            ADD_FAILURE() << "picture " << name << ": checksum 0x" << std::hex << sum << ", pinned 0x"
+                          << pinned << "; the picture drawn is " << path;
+        };
         for (int mode = 1; mode <= 4; ++mode) {
             current.opMode = int8_t(mode);
             current.bank.bytes[kBankOperationMode] = int8_t(mode);
             plug->ApplyOperationMode(mode);
-            PaintAndSave(prefix + "mode-" + std::to_string(mode));
-            sums[size_t(mode - 1)] = ScreenChecksum();
+            check(mode - 1);
         }
         current.opMode = 1;
         current.bank.bytes[kBankOperationMode] = 1;
         plug->ApplyOperationMode(1);
         window->SelectBlock(kBlockSettings, true);
-        PaintAndSave(prefix + "settings");
-        sums[4] = ScreenChecksum();
+        check(4);
         window->SelectBlock(kBlockHwOnly, true);
-        PaintAndSave(prefix + "hw-only");
-        sums[5] = ScreenChecksum();
+        check(5);
         const int pages = graphics->pageMask;
         graphics->Graphics_SetPageMask((pages & ~kPageStepEditor) | kPageAutomation);
-        PaintAndSave(prefix + "automation");
-        sums[6] = ScreenChecksum();
+        check(6);
         graphics->Graphics_SetPageMask(pages);
-        for (size_t i = 0; i < sums.size(); ++i) EXPECT_EQ(sums[i], test.sums[i]) << "picture " << i;
     }
 }
 
@@ -188,7 +190,7 @@ TEST_F(EditorRenderTest, TheAuthorPanelsTopBorderRunsOverItsLabelsAtEveryScale) 
         const IRECT panel = C().mAuthorPanel->drawRect;
         const int border = GuiScale().outlineWidth, corner = Scaled(8);
         for (int y = panel.top; y < panel.top + border; ++y)
-            EXPECT_EQ(Count({panel.left + corner, y, panel.right - corner, y}, kSlotOutline),
+            EXPECT_EQ(Count({panel.left + corner, y, panel.right - corner, y}, Slot(kSlotOutline)),
                       panel.right - panel.left - 2 * corner + 1)
                 << "row " << y;
         // The labels' text is drawn between the borders.
@@ -196,7 +198,7 @@ TEST_F(EditorRenderTest, TheAuthorPanelsTopBorderRunsOverItsLabelsAtEveryScale) 
         for (const IKorvLabel* label : {C().mAuthorNameLabel, C().mAuthorLinkLabel}) {
             const IRECT inside{label->drawRect.left, panel.top + border, label->drawRect.right,
                                panel.bottom - border};
-            EXPECT_LT(Count(inside, panelColour),
+            EXPECT_LT(Count(inside, Slot(panelColour)),
                       (inside.right - inside.left + 1) * (inside.bottom - inside.top + 1));
         }
     }

@@ -4,21 +4,22 @@
 // tree's renders/editor folder; and the check that what the window shows after an operation and
 // the timer tick that follows it is the model painted afresh.
 
-#include "app/SkinTable.h"
 #include "framework/IGraphicsWin.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/PngFile.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/BackBufferScan.h"
 #include "tests/support/RenderFolder.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-class EditorScreenTest : public EditorTest {
+class EditorScreenTest : public EditorTest, public BackBufferScan {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
@@ -53,13 +54,6 @@ class EditorScreenTest : public EditorTest {
         for (int i = 0; i < graphics->NControls(); ++i) graphics->GetControl(i)->MarkDirty();
         PaintMarked(name);
     }
-    // A back-buffer pixel as 0xAARRGGBB.
-    uint32_t Pixel(int x, int y) const {
-        uint8_t p[4];
-        graphics->ReadPixelRGBA(p, x, y);
-        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    }
-    uint32_t Slot(int slot) const { return skins.GetColour(slot).Pixel(); }
 
     // ---- The window against the model painted afresh.
     // One tick of the window's timer, 16 ms on: the main object's tick, then the paint of what
@@ -83,8 +77,17 @@ class EditorScreenTest : public EditorTest {
     // failure names the operation, and the marked picture, the fresh one and their difference
     // (the differing pixels red over the fresh picture, dimmed) go under renders/<folder> as
     // <name>-marked, <name>-fresh and <name>-difference.
-    ::testing::AssertionResult RepaintMatchesFresh(const std::string& folder, const std::string& name,
-                                                   const std::function<void()>& operation) {
+    //
+    // An operation that fails changes nothing but its status: given `changesOnlyIn` (areas with
+    // right and bottom inclusive), the marked picture must also be the one the window showed
+    // before the operation everywhere outside them; on a difference the picture before, the
+    // marked one and their difference go there as <name>-before, <name>-marked and <name>-changed.
+    ::testing::AssertionResult
+    RepaintMatchesFresh(const std::string& folder, const std::string& name,
+                        const std::function<void()>& operation,
+                        const std::optional<std::vector<IRECT>>& changesOnlyIn = std::nullopt) {
+        const std::vector<uint32_t> before = ScreenPixels();
+        const int beforeWidth = backend->Width(), beforeHeight = backend->Height();
         operation();
         Pump();
         WindowTick();
@@ -95,20 +98,20 @@ class EditorScreenTest : public EditorTest {
         if (markedWidth != backend->Width() || markedHeight != backend->Height())
             return ::testing::AssertionFailure()
                    << name << ": the window changed its size on the fresh paint";
-        std::vector<uint32_t> difference(fresh.size());
-        int differing = 0;
-        for (size_t i = 0; i < fresh.size(); ++i) {
-            const bool same = marked[i] == fresh[i];
-            differing += same ? 0 : 1;
-            difference[i] = same ? 0xFF000000u | (fresh[i] >> 2 & 0x3F3F3Fu) : 0xFFFF0000u;
-        }
-        if (differing == 0) return ::testing::AssertionSuccess();
-        const int w = backend->Width(), h = backend->Height();
-        WritePng(RenderPath(folder, name + "-marked"), {marked.data(), w, h, w});
-        WritePng(RenderPath(folder, name + "-fresh"), {fresh.data(), w, h, w});
-        WritePng(RenderPath(folder, name + "-difference"), {difference.data(), w, h, w});
-        return ::testing::AssertionFailure()
-               << name << ": " << differing << " pixels of the window differ from the model painted afresh";
+        const Picture markedPicture{"marked", marked};
+        if (const int differing = Compare(folder, name, markedPicture, {"fresh", fresh}, "difference"))
+            return ::testing::AssertionFailure()
+                   << name << ": " << differing
+                   << " pixels of the window differ from the model painted afresh";
+        if (!changesOnlyIn) return ::testing::AssertionSuccess();
+        if (beforeWidth != markedWidth || beforeHeight != markedHeight)
+            return ::testing::AssertionFailure() << name << ": the window changed its size";
+        if (const int changed =
+                Compare(folder, name, {"before", before}, markedPicture, "changed", *changesOnlyIn))
+            return ::testing::AssertionFailure()
+                   << name << ": " << changed
+                   << " pixels of the window changed outside the areas it may change";
+        return ::testing::AssertionSuccess();
     }
     std::vector<uint32_t> ScreenPixels() const {
         const PixelView view = backend->Screen();
@@ -120,8 +123,41 @@ class EditorScreenTest : public EditorTest {
         return pixels;
     }
 
-    SkinTable skins; // the built-in skin, as the editor draws with it
     HeadlessBackend* backend = nullptr;
     std::unique_ptr<PlatformWindow> screen;
     IGraphicsWin* win = nullptr; // owned by the main object
+
+  private:
+    const IGraphics& Scanned() const override { return *graphics; }
+    // A picture of the whole window, named for its file.
+    struct Picture {
+        const char* name;
+        const std::vector<uint32_t>& pixels;
+    };
+    // The pixels at which two pictures of the window differ, those inside `ignored` left out.
+    // When any do, both pictures and their difference (the differing pixels red over the second
+    // picture, dimmed) are written under renders/<folder> as <name>-<picture's name>.
+    int Compare(const std::string& folder, const std::string& name, const Picture& first,
+                const Picture& second, const char* differenceName,
+                const std::vector<IRECT>& ignored = {}) const {
+        const int w = backend->Width(), h = backend->Height();
+        auto isIgnored = [&ignored](int x, int y) {
+            for (const IRECT& r : ignored)
+                if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) return true;
+            return false;
+        };
+        std::vector<uint32_t> difference(second.pixels.size());
+        int differing = 0;
+        for (size_t i = 0; i < second.pixels.size(); ++i) {
+            const bool same =
+                first.pixels[i] == second.pixels[i] || isIgnored(int(i % size_t(w)), int(i / size_t(w)));
+            differing += same ? 0 : 1;
+            difference[i] = same ? 0xFF000000u | (second.pixels[i] >> 2 & 0x3F3F3Fu) : 0xFFFF0000u;
+        }
+        if (differing == 0) return 0;
+        WritePng(RenderPath(folder, name + "-" + first.name), {first.pixels.data(), w, h, w});
+        WritePng(RenderPath(folder, name + "-" + second.name), {second.pixels.data(), w, h, w});
+        WritePng(RenderPath(folder, name + "-" + differenceName), {difference.data(), w, h, w});
+        return differing;
+    }
 };

@@ -1,7 +1,8 @@
 // A load that fails, from a file or from the unit, with the editor open and the link on: since
 // the model does not change, nothing but the status text is marked for repaint, nothing goes to
-// the unit, and the error text stays through the ticks that follow. (A fresh-paint comparison
-// of these cases belongs with the editor's fresh-paint table: DamagedCopies gives the files.)
+// the unit, and the error text stays through the ticks that follow. (The screen table of
+// tests/app/ScreenRefreshTest.cpp compares the window after such loads with a fresh paint and
+// with the picture before.)
 
 #include "EditorFixture.h"
 

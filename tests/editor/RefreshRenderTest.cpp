@@ -19,7 +19,6 @@
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessBackend.h"
 
-
 namespace {
 
 // Skin slots of what is looked at.
@@ -40,12 +39,6 @@ class RefreshRenderTest : public EditorScreenTest {
     void FromUnit(uint8_t command, std::vector<uint8_t> payload) {
         unit.SendFrame(command, 0, payload);
         Pump();
-    }
-    int Count(const IRECT& r, uint32_t colour) const {
-        int n = 0;
-        for (int y = r.top; y <= r.bottom; ++y)
-            for (int x = r.left; x <= r.right; ++x) n += Pixel(x, y) == colour;
-        return n;
     }
     // Pixels of the rectangle that are not the colour.
     int CountOther(const IRECT& r, uint32_t colour) const {
