@@ -6,9 +6,9 @@
 #include "app/SkinTable.h"
 #include "platform/SingleCopyGuard.h"
 #include "tests/desktop/XClient.h"
+#include "tests/integration/JackProbe.h"
 
 #include <gtest/gtest.h>
-#include <jack/jack.h>
 
 #include <algorithm>
 #include <chrono>
@@ -75,15 +75,6 @@ struct Program {
 inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds time) {
     for (const auto deadline = Clock::now() + time; !done(); std::this_thread::sleep_for(20ms))
         if (Clock::now() > deadline) return false;
-    return true;
-}
-
-// True when a JACK server answers (the default one, or JACK_DEFAULT_SERVER's).
-inline bool JackServerAnswers() {
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open("korvel-probe", JackNoStartServer, &status);
-    if (!client) return false;
-    jack_client_close(client);
     return true;
 }
 
