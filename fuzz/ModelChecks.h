@@ -6,10 +6,9 @@
 
 #include "model/AutomationState.h"
 #include "model/GlobalState.h"
+#include "model/ModelBackup.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 
 inline void CheckModelAfterLoad() {
     for (int i = 0; i < kInstanceCount; ++i) {
@@ -43,45 +42,11 @@ inline void CheckModelAfterLoad() {
 // one of them byte for byte as it was.
 class RecordsBeforeLoad {
   public:
-    RecordsBeforeLoad() : records_(std::make_unique<Records>()) {}
-    void Take() {
-        Records& r = *records_;
-        for (int i = 0; i < kInstanceCount; ++i)
-            std::memcpy(&r.instances[i], GetInstance(i), sizeof(InstanceModel));
-        Copy(r.system, SystemSettingsBlock());
-        Copy(r.names, InstanceNameTable());
-        Copy(r.metaChains, MetaChains());
-        Copy(r.metaChainNames, MetaChainNameTable());
-        Copy(r.automation, Automation());
-        r.current = CurrentInstance().instanceNumber;
-    }
+    void Take() { backup_.Take(); }
     void CheckUnchanged() const {
-        const Records& r = *records_;
-        for (int i = 0; i < kInstanceCount; ++i)
-            if (std::memcmp(&r.instances[i], GetInstance(i), sizeof(InstanceModel)) != 0) std::abort();
-        if (!Same(r.system, SystemSettingsBlock()) || !Same(r.names, InstanceNameTable()) ||
-            !Same(r.metaChains, MetaChains()) || !Same(r.metaChainNames, MetaChainNameTable()) ||
-            !Same(r.automation, Automation()) || r.current != CurrentInstance().instanceNumber)
-            std::abort();
+        if (!backup_.Matches()) std::abort();
     }
 
   private:
-    struct Records {
-        InstanceModel instances[kInstanceCount];
-        SystemSettings system;
-        InstanceNames names;
-        MetaChainTable metaChains;
-        MetaChainNames metaChainNames;
-        AutomationState automation;
-        int current = 0;
-    };
-    template <typename Record>
-    static void Copy(Record& to, const Record& from) {
-        std::memcpy(static_cast<void*>(&to), &from, sizeof(Record));
-    }
-    template <typename Record>
-    static bool Same(const Record& a, const Record& b) {
-        return std::memcmp(&a, &b, sizeof(Record)) == 0;
-    }
-    std::unique_ptr<Records> records_; // about 600 KB, on the heap
+    ModelBackup backup_; // the model before the load
 };

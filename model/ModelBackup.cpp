@@ -27,6 +27,18 @@ void CopyRecord(Record& to, const Record& from) {
     std::memcpy(static_cast<void*>(&to), &from, sizeof(Record));
 }
 
+// Calls visit(kept, live) for each record of the copy and the model's record it keeps.
+template <typename Records, typename Visit>
+void ForEachRecord(Records& r, Visit visit) {
+    for (int i = 0; i < kInstanceCount; ++i) visit(r.instances[size_t(i)], *GetInstance(i));
+    visit(r.system, SystemSettingsBlock());
+    visit(r.unit, UnitSettingsBlock());
+    visit(r.instanceNames, InstanceNameTable());
+    visit(r.metaChains, MetaChains());
+    visit(r.metaChainNames, MetaChainNameTable());
+    visit(r.automation, Automation());
+}
+
 } // namespace
 
 ModelBackup::ModelBackup() = default;
@@ -34,26 +46,21 @@ ModelBackup::~ModelBackup() = default;
 
 void ModelBackup::Take() {
     if (!records_) records_ = std::make_unique<Records>();
-    Records& r = *records_;
-    for (int i = 0; i < kInstanceCount; ++i) CopyRecord(r.instances[size_t(i)], *GetInstance(i));
-    CopyRecord(r.system, SystemSettingsBlock());
-    CopyRecord(r.unit, UnitSettingsBlock());
-    CopyRecord(r.instanceNames, InstanceNameTable());
-    CopyRecord(r.metaChains, MetaChains());
-    CopyRecord(r.metaChainNames, MetaChainNameTable());
-    CopyRecord(r.automation, Automation());
-    r.current = CurrentInstance().instanceNumber;
+    ForEachRecord(*records_, [](auto& kept, const auto& live) { CopyRecord(kept, live); });
+    records_->current = CurrentInstance().instanceNumber;
 }
 
 void ModelBackup::Restore() {
     if (!records_) return;
-    const Records& r = *records_;
-    for (int i = 0; i < kInstanceCount; ++i) CopyRecord(*GetInstance(i), r.instances[size_t(i)]);
-    CopyRecord(SystemSettingsBlock(), r.system);
-    CopyRecord(UnitSettingsBlock(), r.unit);
-    CopyRecord(InstanceNameTable(), r.instanceNames);
-    CopyRecord(MetaChains(), r.metaChains);
-    CopyRecord(MetaChainNameTable(), r.metaChainNames);
-    CopyRecord(Automation(), r.automation);
-    SetCurrentInstancePointer(r.current);
+    ForEachRecord(*records_, [](const auto& kept, auto& live) { CopyRecord(live, kept); });
+    SetCurrentInstancePointer(records_->current);
+}
+
+bool ModelBackup::Matches() const {
+    if (!records_) return false;
+    bool same = records_->current == CurrentInstance().instanceNumber;
+    ForEachRecord(*records_, [&same](const auto& kept, const auto& live) {
+        same = same && std::memcmp(&kept, &live, sizeof kept) == 0;
+    });
+    return same;
 }

@@ -14,6 +14,8 @@ class ModelBackup {
     void Take();
     // Puts the records of the last Take back. Does nothing before the first Take.
     void Restore();
+    // True when every record is byte for byte as at the last Take; false before the first.
+    bool Matches() const;
 
   private:
     struct Records;
