@@ -356,7 +356,9 @@ void LinkDispatcher::StateSnapshot(InstanceModel& /*instance*/, const Frame& fra
     }
     SetParamValue(*next, kParamCurMetaChain, next->currentProgram, Signed(p[1]), false);
     MetaChain_Apply(*next, 0);
-    SetParamValue(*next, kParamOctNumbering, next->currentProgram, p[21], false);
+    // The octave numbering is a GUI setting, which the settings file keeps.
+    if (SetParamValue(*next, kParamOctNumbering, next->currentProgram, p[21], false))
+        Editor().WriteSettingsFile();
     if (lane >= 0) next->bank.bytes[kBankSelectedLane] = static_cast<int8_t>(lane);
     next->selectedStep = static_cast<int8_t>(selected);
     SelectCurrentInstance(previous, kChangeRefresh);

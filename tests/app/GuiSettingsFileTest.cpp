@@ -8,6 +8,7 @@
 #include "model/ParamNames.h"
 #include "model/ParamTable.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,16 +49,34 @@ class GuiSettingsFileTest : public MenuTest {
     void FromTheUnit(int param, int value) {
         unit.SendFrame(kCmdParamValue, kCurrent,
                        std::vector<uint8_t>{uint8_t(param >> 8), uint8_t(param & 0xFF), uint8_t(value)});
-        while (unit.HasOutput()) {
-            std::vector<uint8_t> frame = unit.TakeOutput();
-            link.Link_HandleMessage(frame.data(), frame.size());
-        }
+        Deliver();
+    }
+
+    // The unit's state snapshot with the octave numbering of `value` (the parameter is the one
+    // the snapshot carries): instance 1 current, no meta-chain, no chains, program 1 everywhere,
+    // the lane and step kept, not playing.
+    void FromTheSnapshot(int /*param*/, int value) {
+        std::vector<uint8_t> payload(23, 0);
+        payload[1] = 0xFF;
+        std::fill(payload.begin() + 2, payload.begin() + 10, 0xFF);
+        payload[18] = payload[20] = 0xFF;
+        payload[21] = uint8_t(value);
+        unit.SendFrame(kCmdStateSnapshot, kCurrent, payload);
+        Deliver();
     }
 
     // The host's parameter interface.
     void Host(int param, int value) { plug->SetParam(param, value); }
 
   private:
+    // The unit's frames handed to the link.
+    void Deliver() {
+        while (unit.HasOutput()) {
+            std::vector<uint8_t> frame = unit.TakeOutput();
+            link.Link_HandleMessage(frame.data(), frame.size());
+        }
+    }
+
     fs::path root_; // holds the settings folder
 };
 
@@ -76,6 +95,7 @@ struct Change {
 constexpr auto kValueMenu = &GuiSettingsFileTest::FromTheValueMenu;
 constexpr auto kHost = &GuiSettingsFileTest::Host;
 constexpr auto kUnit = &GuiSettingsFileTest::FromTheUnit;
+constexpr auto kSnapshot = &GuiSettingsFileTest::FromTheSnapshot;
 
 const Change kChanges[] = {
     {"ValueMenuSkin", kValueMenu, false, kParamGuiSkin, 1, "skin_index=1\n", false},
@@ -89,6 +109,7 @@ const Change kChanges[] = {
     {"HostFixedKeyPlayLinkOn", kHost, true, kParamFixedKeyAlwaysPlay, 1, "fixed_key_always_play=1\n", false},
     {"UnitOctaves", kUnit, true, kParamOctNumbering, 2, "octave_numbering=2\n", false},
     {"UnitSkin", kUnit, true, kParamGuiSkin, 1, "skin_index=1\n", false},
+    {"UnitSnapshotOctaves", kSnapshot, true, kParamOctNumbering, 2, "octave_numbering=2\n", false},
 };
 
 void PrintTo(const Change& change, std::ostream* os) {
