@@ -33,7 +33,15 @@ class MidiInputQueue {
 
     size_t Waiting() const;
 
+    // The messages copied in and refused since the queue was made.
+    struct Tally {
+        size_t taken = 0;   // copied in
+        size_t refused = 0; // too long, or the queue was full
+    };
+    Tally Counts() const;
+
   private:
     mutable std::mutex mutex_;
     std::deque<std::vector<uint8_t>> messages_; // oldest first
+    Tally tally_;                               // what Push made of its messages
 };

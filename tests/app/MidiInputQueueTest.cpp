@@ -17,6 +17,8 @@ TEST(MidiInputQueue, KeepsOrderRefusesBeyondItsLimitsAndWakesOncePerEmptying) {
         ASSERT_TRUE(queue.Push(std::vector<uint8_t>{uint8_t(i), uint8_t(i >> 8)}));
     EXPECT_FALSE(queue.Push(std::vector<uint8_t>{1, 2})); // full until the GUI thread drains
     EXPECT_EQ(wakes, 1);
+    EXPECT_EQ(queue.Counts().taken, MidiInputQueue::kMaxWaiting);
+    EXPECT_EQ(queue.Counts().refused, 2u);
 
     size_t next = 0;
     EXPECT_EQ(queue.Drain([&](std::vector<uint8_t>& message) {
