@@ -1,7 +1,13 @@
 #include "tests/integration/TransferHarness.h"
 
 #include "link/GuiThread.h"
+#include "link/LinkFrame.h"
+#include "tests/support/JackEventCount.h"
 
+#include <cstdio>
+#include <string>
+
+// Sections: counts; the ports; pumping; repeats.
 
 namespace {
 
@@ -11,12 +17,163 @@ using namespace std::chrono_literals;
 // Silence of a running transfer after which a frame counts as lost.
 constexpr auto kStall = 1s;
 constexpr int kHandshakeOffers = 5;
+// The link's timer tick, when the heartbeat runs.
+constexpr auto kTick = 16ms;
+// Settled: no count moved for this long (longer than a JACK round trip on a loaded machine),
+// given up after the longest wait.
+constexpr auto kQuiet = 300ms;
+constexpr auto kLongestSettling = 5s;
 
 bool IsTransferStatus(LinkStatus_t status) {
     return status >= kXferAutomation && status <= kXferProgram;
 }
 
 } // namespace
+
+// ---- Counts
+
+namespace {
+
+using Field = size_t TransferHarness::Counts::*;
+struct Named {
+    const char* name;
+    Field field;
+};
+// Every count, in the order the text gives them.
+constexpr Named kFields[] = {
+    {"unit wrote", &TransferHarness::Counts::unitWrote},
+    {"its JACK client wrote", &TransferHarness::Counts::unitJackWrote},
+    {"no room", &TransferHarness::Counts::unitJackRefused},
+    {"tap", &TransferHarness::Counts::tapFromUnit},
+    {"program's JACK client read", &TransferHarness::Counts::programJackRead},
+    {"RtMidi handed", &TransferHarness::Counts::rtMidiHanded},
+    {"queue took", &TransferHarness::Counts::queueTook},
+    {"refused", &TransferHarness::Counts::queueRefused},
+    {"link decoded", &TransferHarness::Counts::linkDecoded},
+    {"undecoded", &TransferHarness::Counts::linkUndecoded},
+    {"| link sent", &TransferHarness::Counts::linkSent},
+    {"RtMidi took", &TransferHarness::Counts::rtMidiTook},
+    {"refused", &TransferHarness::Counts::rtMidiRefused},
+    {"program's JACK client wrote", &TransferHarness::Counts::programJackWrote},
+    {"no room", &TransferHarness::Counts::programJackRefused},
+    {"tap", &TransferHarness::Counts::tapFromProgram},
+    {"unit's JACK client read", &TransferHarness::Counts::unitJackRead},
+    {"unit got", &TransferHarness::Counts::unitGot},
+    {"| xruns", &TransferHarness::Counts::xruns},
+    {"sent again: program's", &TransferHarness::Counts::programRepeats},
+    {"unit's", &TransferHarness::Counts::unitRepeats},
+};
+
+std::string Line(const char* format, size_t a, size_t b = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+} // namespace
+
+TransferHarness::Counts TransferHarness::Counts::operator-(const Counts& earlier) const {
+    Counts stretch;
+    for (const Named& count : kFields) stretch.*count.field = this->*count.field - earlier.*count.field;
+    return stretch;
+}
+
+std::string TransferHarness::Counts::Text() const {
+    std::string text;
+    for (const Named& count : kFields) {
+        if (!text.empty()) text += ", ";
+        text += count.name;
+        text += " " + std::to_string(this->*count.field);
+    }
+    return text;
+}
+
+std::string TransferHarness::Counts::LostInsideTheProgram() const {
+    std::string lost;
+    auto add = [&](bool when, const std::string& what) {
+        if (when) lost += (lost.empty() ? "" : "; ") + what;
+    };
+    // The unit writes whole frames, each one event: RtMidi hands each over as one message.
+    add(rtMidiHanded != programJackRead,
+        Line("RtMidi handed %zu messages of %zu events read", rtMidiHanded, programJackRead));
+    add(rtMidiHanded != queueTook + queueRefused,
+        Line("RtMidi handed %zu messages, the queue had %zu of them", rtMidiHanded,
+             queueTook + queueRefused));
+    add(queueRefused > 0, Line("the input queue refused %zu messages", queueRefused));
+    add(linkUndecoded > 0, Line("%zu messages were not whole frames", linkUndecoded));
+    // The harness sends the program's repeats itself.
+    add(linkSent + programRepeats != rtMidiTook + rtMidiRefused,
+        Line("the link sent %zu frames, RtMidi was given %zu", linkSent + programRepeats,
+             rtMidiTook + rtMidiRefused));
+    add(rtMidiRefused > 0, Line("RtMidi refused %zu sends", rtMidiRefused));
+    add(programJackWrote != rtMidiTook,
+        Line("RtMidi took %zu sends, its client wrote %zu events", rtMidiTook, programJackWrote) +
+            Line(" (%zu found no room)", programJackRefused));
+    return lost;
+}
+
+std::string TransferHarness::Counts::LostByJack() const {
+    std::string lost;
+    auto add = [&](bool when, const std::string& what) {
+        if (when) lost += (lost.empty() ? "" : "; ") + what;
+    };
+    add(programJackRead < unitJackWrote, Line("of %zu events the unit's client wrote, the program's read %zu",
+                                              unitJackWrote, programJackRead));
+    add(unitJackRead < programJackWrote, Line("of %zu events the program's client wrote, the unit's read %zu",
+                                              programJackWrote, unitJackRead));
+    if (!lost.empty()) lost += Line(", in a stretch of %zu xruns", xruns);
+    return lost;
+}
+
+TransferHarness::Counts TransferHarness::Tally() {
+    const MidiConnection::Traffic traffic = connection.Counts();
+    const MidiInputQueue::Tally queue = connection.InputQueue().Counts();
+    Counts counts;
+    const JackEventCount jack = JackEventCount::Now();
+    counts.unitWrote = unit.FramesWritten();
+    counts.unitJackWrote = unit.Jack().written;
+    counts.unitJackRefused = unit.Jack().refused;
+    counts.tapFromUnit = fromUnit_ >= 0 ? tap_.Events(fromUnit_) : 0;
+    counts.programJackRead = jack.read;
+    counts.rtMidiHanded = traffic.handed;
+    counts.queueTook = queue.taken;
+    counts.queueRefused = queue.refused;
+    counts.linkDecoded = decoded_;
+    counts.linkUndecoded = undecoded_;
+    counts.linkSent = port_.sent;
+    counts.rtMidiTook = traffic.sent;
+    counts.rtMidiRefused = traffic.refused;
+    counts.programJackWrote = jack.written;
+    counts.programJackRefused = jack.refused;
+    counts.tapFromProgram = fromProgram_ >= 0 ? tap_.Events(fromProgram_) : 0;
+    counts.unitJackRead = unit.Jack().read;
+    counts.unitGot = unit.Frames().size();
+    counts.xruns = tap_.Xruns();
+    counts.programRepeats = programRepeats_;
+    counts.unitRepeats = unitRepeats_;
+    return counts;
+}
+
+TransferHarness::Counts TransferHarness::Settled() {
+    const bool beating = heartbeat;
+    heartbeat = false;
+    Counts last = Tally();
+    auto quietSince = Clock::now();
+    PumpUntil(
+        [&] {
+            const Counts now = Tally();
+            if (now != last) {
+                last = now;
+                quietSince = Clock::now();
+            }
+            return Clock::now() - quietSince >= kQuiet;
+        },
+        std::chrono::duration_cast<std::chrono::milliseconds>(kLongestSettling));
+    heartbeat = beating;
+    return last;
+}
+
+// ---- The ports
 
 bool TransferHarness::CountingPort::Send(const std::vector<uint8_t>& message) {
     if (harness_.loses && harness_.loses(message)) return true;
@@ -37,6 +194,12 @@ bool TransferHarness::Start() {
     };
     if (!connection.SetUpMidiPorts()) return false;
     connection.connected = 1;
+    // The tap listens to the unit's output port the program opened, and to the program's port
+    // that feeds the unit's input port.
+    if (!tap_.Open()) return false;
+    fromUnit_ = tap_.Watch(connection.inputName);
+    fromProgram_ = tap_.Watch(tap_.SourceOf(connection.outputName));
+    if (fromUnit_ < 0 || fromProgram_ < 0) return false;
     // Heartbeats that offer the handshake, until the unit answers one.
     for (int offer = 0; offer < kHandshakeOffers; ++offer) {
         clock.Advance(208);
@@ -46,20 +209,29 @@ bool TransferHarness::Start() {
     return false;
 }
 
+// ---- Pumping
+
 bool TransferHarness::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
     lastMessage_ = Clock::now();
+    lastBeat_ = Clock::now();
     for (;;) {
         const size_t taken = connection.InputQueue().Drain([this](std::vector<uint8_t>& message) {
+            std::vector<uint8_t> copy = message;
+            DecodedFrame frame;
+            ++(SysEx_Decode(copy.data(), int32_t(copy.size()), frame) == kFrameOk ? decoded_ : undecoded_);
             link.Link_HandleMessage(message.data(), message.size());
         });
         unit.Poll(); // its printing must never fill the pipe
         if (done()) return true;
         const auto now = Clock::now();
-        received_ += taken;
         if (taken > 0) lastMessage_ = now;
         if (now >= end) return false;
-        if (repeatLostFrames && IsTransferStatus(link.State().status) && now - lastMessage_ > kStall) {
+        if (heartbeat && now - lastBeat_ >= kTick) Beat();
+        // A transfer stalls, or the unit never logged the program's last frame (an end packet,
+        // which nothing answers).
+        const bool waiting = IsTransferStatus(link.State().status) || unit.Frames().size() < port_.sent;
+        if (repeatLostFrames && waiting && now - lastMessage_ > kStall) {
             RepeatLostFrame();
             lastMessage_ = now;
         }
@@ -69,18 +241,31 @@ bool TransferHarness::PumpUntil(const std::function<bool()>& done, std::chrono::
     }
 }
 
+// The timer tick: the link's clock moves on by the time that passed.
+void TransferHarness::Beat() {
+    const auto now = Clock::now();
+    clock.Advance(uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now - lastBeat_).count()));
+    lastBeat_ = now;
+    link.Link_Heartbeat();
+}
+
 bool TransferHarness::RunTransfer(const std::function<void()>& start, std::chrono::milliseconds timeout) {
     start();
-    return PumpUntil([this] { return link.State().status == kLinkDone; }, timeout);
+    PumpUntil([this] { return !IsTransferStatus(link.State().status); }, timeout);
+    return link.State().status == kLinkDone;
 }
+
+// ---- Repeats
 
 // The unit logs every frame it gets: fewer than the program sent means the program's last frame
 // was lost, else the unit's answer was.
 void TransferHarness::RepeatLostFrame() {
     unit.Poll();
-    if (unit.Frames().size() < port_.sent)
+    if (unit.Frames().size() < port_.sent) {
         connection.Send(port_.last);
-    else
+        ++programRepeats_;
+    } else {
         unit.Command("repeat");
-    ++repeats_;
+        ++unitRepeats_;
+    }
 }
