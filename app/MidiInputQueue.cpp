@@ -20,13 +20,18 @@ bool MidiInputQueue::Push(std::span<const uint8_t> message) {
     return true;
 }
 
-size_t MidiInputQueue::Drain(const std::function<void(std::vector<uint8_t>&)>& handle) {
+size_t MidiInputQueue::Drain(const std::function<void(std::vector<uint8_t>&)>& handle,
+                             const std::function<void(size_t)>& lost) {
     assert(OnGuiThread());
     std::deque<std::vector<uint8_t>> taken;
+    size_t refused = 0;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         taken.swap(messages_);
+        refused = tally_.refused - refusedTold_;
+        refusedTold_ = tally_.refused;
     }
+    if (refused > 0 && lost) lost(refused);
     for (std::vector<uint8_t>& message : taken) handle(message);
     return taken.size();
 }

@@ -216,12 +216,15 @@ bool TransferHarness::PumpUntil(const std::function<bool()>& done, std::chrono::
     lastMessage_ = Clock::now();
     lastBeat_ = Clock::now();
     for (;;) {
-        const size_t taken = connection.InputQueue().Drain([this](std::vector<uint8_t>& message) {
-            std::vector<uint8_t> copy = message;
-            DecodedFrame frame;
-            ++(SysEx_Decode(copy.data(), int32_t(copy.size()), frame) == kFrameOk ? decoded_ : undecoded_);
-            link.Link_HandleMessage(message.data(), message.size());
-        });
+        const size_t taken = connection.InputQueue().Drain(
+            [this](std::vector<uint8_t>& message) {
+                std::vector<uint8_t> copy = message;
+                DecodedFrame frame;
+                ++(SysEx_Decode(copy.data(), int32_t(copy.size()), frame) == kFrameOk ? decoded_
+                                                                                      : undecoded_);
+                link.Link_HandleMessage(message.data(), message.size());
+            },
+            [this](size_t) { link.Link_FramesLost(); });
         unit.Poll(); // its printing must never fill the pipe
         if (done()) return true;
         const auto now = Clock::now();
