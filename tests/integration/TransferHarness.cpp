@@ -19,10 +19,10 @@ constexpr auto kStall = 1s;
 constexpr int kHandshakeOffers = 5;
 // The link's timer tick, when the heartbeat runs.
 constexpr auto kTick = 16ms;
-// Settled: no count moved for this long (longer than a JACK round trip on a loaded machine),
-// given up after the longest wait.
+// Settled: nothing is on its way within a process, and no count moved for this long (longer
+// than a JACK round trip on a loaded machine); given up after the longest wait.
 constexpr auto kQuiet = 300ms;
-constexpr auto kLongestSettling = 5s;
+constexpr auto kLongestSettling = 10s;
 
 bool IsTransferStatus(LinkStatus_t status) {
     return status >= kXferAutomation && status <= kXferProgram;
@@ -70,6 +70,11 @@ std::string Line(const char* format, size_t a, size_t b = 0) {
     return text;
 }
 
+// Adds what to a list of findings, "; " between them, when it holds.
+void Add(std::string& findings, bool when, const std::string& what) {
+    if (when) findings += (findings.empty() ? "" : "; ") + what;
+}
+
 } // namespace
 
 TransferHarness::Counts TransferHarness::Counts::operator-(const Counts& earlier) const {
@@ -90,37 +95,38 @@ std::string TransferHarness::Counts::Text() const {
 
 std::string TransferHarness::Counts::LostInsideTheProgram() const {
     std::string lost;
-    auto add = [&](bool when, const std::string& what) {
-        if (when) lost += (lost.empty() ? "" : "; ") + what;
-    };
     // The unit writes whole frames, each one event: RtMidi hands each over as one message.
-    add(rtMidiHanded != programJackRead,
+    Add(lost, rtMidiHanded != programJackRead,
         Line("RtMidi handed %zu messages of %zu events read", rtMidiHanded, programJackRead));
-    add(rtMidiHanded != queueTook + queueRefused,
+    Add(lost, rtMidiHanded != queueTook + queueRefused,
         Line("RtMidi handed %zu messages, the queue had %zu of them", rtMidiHanded,
              queueTook + queueRefused));
-    add(queueRefused > 0, Line("the input queue refused %zu messages", queueRefused));
-    add(linkUndecoded > 0, Line("%zu messages were not whole frames", linkUndecoded));
+    Add(lost, queueRefused > 0, Line("the input queue refused %zu messages", queueRefused));
+    Add(lost, linkUndecoded > 0, Line("%zu messages were not whole frames", linkUndecoded));
     // The harness sends the program's repeats itself.
-    add(linkSent + programRepeats != rtMidiTook + rtMidiRefused,
+    Add(lost, linkSent + programRepeats != rtMidiTook + rtMidiRefused,
         Line("the link sent %zu frames, RtMidi was given %zu", linkSent + programRepeats,
              rtMidiTook + rtMidiRefused));
-    add(rtMidiRefused > 0, Line("RtMidi refused %zu sends", rtMidiRefused));
-    add(programJackWrote != rtMidiTook,
+    Add(lost, rtMidiRefused > 0, Line("RtMidi refused %zu sends", rtMidiRefused));
+    Add(lost, programJackWrote != rtMidiTook,
         Line("RtMidi took %zu sends, its client wrote %zu events", rtMidiTook, programJackWrote) +
             Line(" (%zu found no room)", programJackRefused));
     return lost;
 }
 
+bool TransferHarness::Counts::InFlight() const {
+    return unitWrote > unitJackWrote + unitJackRefused || programJackRead > rtMidiHanded ||
+           rtMidiTook > programJackWrote + programJackRefused || unitJackRead > unitGot;
+}
+
 std::string TransferHarness::Counts::LostByJack() const {
     std::string lost;
-    auto add = [&](bool when, const std::string& what) {
-        if (when) lost += (lost.empty() ? "" : "; ") + what;
-    };
-    add(programJackRead < unitJackWrote, Line("of %zu events the unit's client wrote, the program's read %zu",
-                                              unitJackWrote, programJackRead));
-    add(unitJackRead < programJackWrote, Line("of %zu events the program's client wrote, the unit's read %zu",
-                                              programJackWrote, unitJackRead));
+    Add(lost, programJackRead < unitJackWrote,
+        Line("of %zu events the unit's client wrote, the program's read %zu", unitJackWrote,
+             programJackRead));
+    Add(lost, unitJackRead < programJackWrote,
+        Line("of %zu events the program's client wrote, the unit's read %zu", programJackWrote,
+             unitJackRead));
     if (!lost.empty()) lost += Line(", in a stretch of %zu xruns", xruns);
     return lost;
 }
@@ -166,7 +172,7 @@ TransferHarness::Counts TransferHarness::Settled() {
                 last = now;
                 quietSince = Clock::now();
             }
-            return Clock::now() - quietSince >= kQuiet;
+            return Clock::now() - quietSince >= kQuiet && !now.InFlight();
         },
         std::chrono::duration_cast<std::chrono::milliseconds>(kLongestSettling));
     heartbeat = beating;

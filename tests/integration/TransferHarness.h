@@ -77,6 +77,9 @@ class TransferHarness {
         // What of a stretch the JACK server lost, "" nothing: events one client wrote that the
         // other never read.
         std::string LostByJack() const;
+        // Whether a message is still on its way within one of the processes: given to RtMidi
+        // and not yet written by its JACK client, or read and not yet handed over.
+        bool InFlight() const;
     };
 
     // Starts the unit's process, sets the ports up, taps their connections and links up; false
@@ -89,7 +92,8 @@ class TransferHarness {
     // Runs the transfer that start begins until it ends: true at its end (status 3), false when
     // it failed (status 255) or the time ran out.
     bool RunTransfer(const std::function<void()>& start, std::chrono::milliseconds timeout);
-    // Pumps until no frame has moved anywhere for a while, and counts.
+    // Pumps until no frame is on its way within a process and none has moved for a while, and
+    // counts.
     Counts Settled();
 
     // Frames repeated for the transport so far.
