@@ -2,7 +2,6 @@
 
 #include "link/GuiThread.h"
 #include "link/LinkFrame.h"
-#include "tests/support/JackEventCount.h"
 
 #include <cstdio>
 #include <string>
@@ -135,7 +134,9 @@ TransferHarness::Counts TransferHarness::Tally() {
     const MidiConnection::Traffic traffic = connection.Counts();
     const MidiInputQueue::Tally queue = connection.InputQueue().Counts();
     Counts counts;
-    const JackEventCount jack = JackEventCount::Now();
+    const JackEventCount now = JackEventCount::Now();
+    const JackEventCount jack = {now.read - jackAtStart_.read, now.written - jackAtStart_.written,
+                                 now.refused - jackAtStart_.refused};
     counts.unitWrote = unit.FramesWritten();
     counts.unitJackWrote = unit.Jack().written;
     counts.unitJackRefused = unit.Jack().refused;
@@ -190,6 +191,7 @@ bool TransferHarness::CountingPort::Send(const std::vector<uint8_t>& message) {
 
 bool TransferHarness::Start() {
     MarkGuiThread();
+    jackAtStart_ = JackEventCount::Now();
     if (!unit.Start({"--api", "jack", "--inputs", "1", "--outputs", "1"}, 10s)) return false;
     link.SetPort(&port_);
     connection.inputPortChosen = [this](int chosen, int firstUnit) { link.SetInputPorts(chosen, firstUnit); };

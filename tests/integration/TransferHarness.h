@@ -27,6 +27,7 @@
 #include "tests/integration/JackTap.h"
 #include "tests/integration/SimUnitProcess.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/JackEventCount.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -147,6 +148,7 @@ class TransferHarness {
     std::chrono::steady_clock::time_point lastBeat_;    // when the heartbeat ran last
     size_t programRepeats_ = 0;
     size_t unitRepeats_ = 0;
-    size_t decoded_ = 0;   // messages from the unit that decoded as frames
-    size_t undecoded_ = 0; // and those that did not
+    JackEventCount jackAtStart_; // the process's JACK counts before the harness made its clients
+    size_t decoded_ = 0;         // messages from the unit that decoded as frames
+    size_t undecoded_ = 0;       // and those that did not
 };
