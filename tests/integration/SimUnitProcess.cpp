@@ -105,7 +105,7 @@ void SimUnitProcess::TakeLine(const std::string& line) {
     words >> verb;
     if (verb == "ready") ready_ = true;
     if (verb == "wrote") ++written_;
-    if (verb == "jack") words >> jack_.read >> jack_.written >> jack_.refused;
+    if (verb == "jack") words >> jack_.read >> jack_.repeated >> jack_.written >> jack_.refused;
     if (verb == "chunk") {
         Chunk chunk;
         words >> chunk.slot >> chunk.instance >> chunk.hex;

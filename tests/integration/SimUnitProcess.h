@@ -46,6 +46,7 @@ class SimUnitProcess {
     // The MIDI events its JACK clients read and wrote, as it last told them.
     struct JackCounts {
         size_t read = 0;
+        size_t repeated = 0;
         size_t written = 0;
         size_t refused = 0;
     };

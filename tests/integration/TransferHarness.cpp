@@ -45,6 +45,7 @@ constexpr Named kFields[] = {
     {"no room", &TransferHarness::Counts::unitJackRefused},
     {"tap", &TransferHarness::Counts::tapFromUnit},
     {"program's JACK client read", &TransferHarness::Counts::programJackRead},
+    {"again", &TransferHarness::Counts::programJackAgain},
     {"RtMidi handed", &TransferHarness::Counts::rtMidiHanded},
     {"queue took", &TransferHarness::Counts::queueTook},
     {"refused", &TransferHarness::Counts::queueRefused},
@@ -57,6 +58,7 @@ constexpr Named kFields[] = {
     {"no room", &TransferHarness::Counts::programJackRefused},
     {"tap", &TransferHarness::Counts::tapFromProgram},
     {"unit's JACK client read", &TransferHarness::Counts::unitJackRead},
+    {"again", &TransferHarness::Counts::unitJackAgain},
     {"unit got", &TransferHarness::Counts::unitGot},
     {"| xruns", &TransferHarness::Counts::xruns},
     {"sent again: program's", &TransferHarness::Counts::programRepeats},
@@ -118,16 +120,20 @@ bool TransferHarness::Counts::InFlight() const {
            rtMidiTook > programJackWrote + programJackRefused || unitJackRead > unitGot;
 }
 
-std::string TransferHarness::Counts::LostByJack() const {
-    std::string lost;
-    Add(lost, programJackRead < unitJackWrote,
+std::string TransferHarness::Counts::JackFaults() const {
+    std::string faults;
+    Add(faults, programJackRead < unitJackWrote,
         Line("of %zu events the unit's client wrote, the program's read %zu", unitJackWrote,
              programJackRead));
-    Add(lost, unitJackRead < programJackWrote,
+    Add(faults, unitJackRead < programJackWrote,
         Line("of %zu events the program's client wrote, the unit's read %zu", programJackWrote,
              unitJackRead));
-    if (!lost.empty()) lost += Line(", in a stretch of %zu xruns", xruns);
-    return lost;
+    Add(faults, programJackAgain > 0,
+        Line("the program's client was delivered %zu events again in the next cycle", programJackAgain));
+    Add(faults, unitJackAgain > 0,
+        Line("the unit's client was delivered %zu events again in the next cycle", unitJackAgain));
+    if (!faults.empty()) faults += Line(", in a stretch of %zu xruns", xruns);
+    return faults;
 }
 
 TransferHarness::Counts TransferHarness::Tally() {
@@ -135,13 +141,14 @@ TransferHarness::Counts TransferHarness::Tally() {
     const MidiInputQueue::Tally queue = connection.InputQueue().Counts();
     Counts counts;
     const JackEventCount now = JackEventCount::Now();
-    const JackEventCount jack = {now.read - jackAtStart_.read, now.written - jackAtStart_.written,
-                                 now.refused - jackAtStart_.refused};
+    const JackEventCount jack = {now.read - jackAtStart_.read, now.repeated - jackAtStart_.repeated,
+                                 now.written - jackAtStart_.written, now.refused - jackAtStart_.refused};
     counts.unitWrote = unit.FramesWritten();
     counts.unitJackWrote = unit.Jack().written;
     counts.unitJackRefused = unit.Jack().refused;
     counts.tapFromUnit = fromUnit_ >= 0 ? tap_.Events(fromUnit_) : 0;
     counts.programJackRead = jack.read;
+    counts.programJackAgain = jack.repeated;
     counts.rtMidiHanded = traffic.handed;
     counts.queueTook = queue.taken;
     counts.queueRefused = queue.refused;
@@ -154,6 +161,7 @@ TransferHarness::Counts TransferHarness::Tally() {
     counts.programJackRefused = jack.refused;
     counts.tapFromProgram = fromProgram_ >= 0 ? tap_.Events(fromProgram_) : 0;
     counts.unitJackRead = unit.Jack().read;
+    counts.unitJackAgain = unit.Jack().repeated;
     counts.unitGot = unit.Frames().size();
     counts.xruns = tap_.Xruns();
     counts.programRepeats = programRepeats_;

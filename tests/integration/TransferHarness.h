@@ -43,16 +43,17 @@ class TransferHarness {
     // Where the frames went, from the start of the harness; a difference of two is a stretch.
     struct Counts {
         // From the unit to the link.
-        size_t unitWrote = 0;       // frames the unit's process gave its RtMidi to send
-        size_t unitJackWrote = 0;   // events its JACK client wrote to the output port
-        size_t unitJackRefused = 0; // and found no room for
-        size_t tapFromUnit = 0;     // events the tap was delivered on that port's connection
-        size_t programJackRead = 0; // events the program's JACK client read from its input port
-        size_t rtMidiHanded = 0;    // messages RtMidi handed to the program
-        size_t queueTook = 0;       // messages the input queue took
-        size_t queueRefused = 0;    // and refused
-        size_t linkDecoded = 0;     // messages the link decoded as frames
-        size_t linkUndecoded = 0;   // messages it could not
+        size_t unitWrote = 0;        // frames the unit's process gave its RtMidi to send
+        size_t unitJackWrote = 0;    // events its JACK client wrote to the output port
+        size_t unitJackRefused = 0;  // and found no room for
+        size_t tapFromUnit = 0;      // events the tap was delivered on that port's connection
+        size_t programJackRead = 0;  // events the program's JACK client read from its input port
+        size_t programJackAgain = 0; // of them, the same as one it read in the cycle before
+        size_t rtMidiHanded = 0;     // messages RtMidi handed to the program
+        size_t queueTook = 0;        // messages the input queue took
+        size_t queueRefused = 0;     // and refused
+        size_t linkDecoded = 0;      // messages the link decoded as frames
+        size_t linkUndecoded = 0;    // messages it could not
         // From the link to the unit.
         size_t linkSent = 0;           // frames the link sent
         size_t rtMidiTook = 0;         // sends RtMidi took
@@ -61,6 +62,7 @@ class TransferHarness {
         size_t programJackRefused = 0; // and found no room for
         size_t tapFromProgram = 0;     // events the tap was delivered on that port's connection
         size_t unitJackRead = 0;       // events the unit's JACK client read from its input port
+        size_t unitJackAgain = 0;      // of them, the same as one it read in the cycle before
         size_t unitGot = 0;            // frames the unit's process was handed
         size_t xruns = 0;              // cycles in which the server told of a late client
         size_t programRepeats = 0;     // the program's frames the harness sent again
@@ -75,9 +77,9 @@ class TransferHarness {
         // queue or the link refused a message, RtMidi refused a send, or its client wrote
         // other than the sends it took (the port had no room).
         std::string LostInsideTheProgram() const;
-        // What of a stretch the JACK server lost, "" nothing: events one client wrote that the
-        // other never read.
-        std::string LostByJack() const;
+        // What of a stretch the JACK server lost or delivered twice, "" nothing: events one
+        // client wrote that the other never read, or read more often than they were written.
+        std::string JackFaults() const;
         // Whether a message is still on its way within one of the processes: given to RtMidi
         // and not yet written by its JACK client, or read and not yet handed over.
         bool InFlight() const;

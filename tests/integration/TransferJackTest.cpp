@@ -173,7 +173,8 @@ TEST_F(TransferJackTest, ABankAProgramAndTheAutomationGoToTheUnitAndComeBack) {
 
 // Ten banks to the unit and ten back, as a user meets them: nothing is sent again, the timer
 // tick runs on the real time with its keep-alives, and a transfer that lost a frame fails with
-// the time-out. Each one ends done, or the counts trace its lost frame to the JACK server.
+// the time-out. Each one ends done, or the counts trace its failure to the JACK server: a frame
+// it lost, or one it delivered twice, which spoils the chunk.
 TEST_F(TransferJackTest, TenBanksEachWayEndDoneOrLoseTheirFramesInTheJackServer) {
     constexpr int kTransfers = 10;
     jack.repeatLostFrames = false;
@@ -194,14 +195,13 @@ TEST_F(TransferJackTest, TenBanksEachWayEndDoneOrLoseTheirFramesInTheJackServer)
             const TransferHarness::Counts before = jack.Settled();
             const bool ended = jack.RunTransfer([&] { (jack.link.Transfers().*way.start)(); }, 60s);
             const TransferHarness::Counts counts = jack.Settled() - before;
-            std::printf("%s %d: %s; %s\n", way.name, i, ended ? "done" : "failed", counts.Text().c_str());
+            const std::string outcome = ended ? "done" : "failed (" + status.Entries().back().text + ")";
+            std::printf("%s %d: %s; %s\n", way.name, i, outcome.c_str(), counts.Text().c_str());
             EXPECT_EQ(counts.LostInsideTheProgram(), "");
-            if (ended) {
+            if (ended)
                 ++done;
-            } else {
-                EXPECT_EQ(status.Entries().back().text, "USB Link timeout error");
-                EXPECT_NE(counts.LostByJack(), "") << "a transfer failed that lost no frame";
-            }
+            else
+                EXPECT_NE(counts.JackFaults(), "") << "a transfer failed that the JACK server carried whole";
         }
         EXPECT_EQ(status.Count(way.doneText), done);
         std::printf("%s: %d of %d done\n", way.name, done, kTransfers);

@@ -8,9 +8,11 @@
 #include <cstddef>
 
 struct JackEventCount {
-    size_t read = 0;    // events read from input ports
-    size_t written = 0; // events written to output ports
-    size_t refused = 0; // events an output port had no room for
+    size_t read = 0;     // events read from input ports
+    size_t repeated = 0; // of them, longer than 32 bytes and the same (time and bytes) as one
+                         // read in the cycle before
+    size_t written = 0;  // events written to output ports
+    size_t refused = 0;  // events an output port had no room for
 
     // The counts so far, from any thread.
     static JackEventCount Now();

@@ -10,8 +10,10 @@
 //        "chunk <slot> <instance> <hex>"           a chunk the program sent, received whole
 //                                                  (slot: common, bank, program or automation)
 //        "wrote <command> <bytes>"                 a frame it wrote to its output ports
-//        "jack <read> <written> <refused>"         the MIDI events its JACK clients have read
-//                                                  from their ports and written to them (and
+//        "jack <read> <repeated> <written> <refused>"
+//                                                  the MIDI events its JACK clients have read
+//                                                  from their ports (and of them, read again in
+//                                                  the next cycle) and written to them (and
 //                                                  that found no room) so far, when they change
 //   in:  "send <command> <instance> [<byte hex> ...]"  a frame to the program
 //        "silent 0|1"                              stop or resume answering
@@ -227,7 +229,8 @@ void PrintJackCounts(JackEventCount& printed) {
     const JackEventCount now = JackEventCount::Now();
     if (now.read == printed.read && now.written == printed.written && now.refused == printed.refused) return;
     printed = now;
-    std::cout << "jack " << now.read << " " << now.written << " " << now.refused << std::endl;
+    std::cout << "jack " << now.read << " " << now.repeated << " " << now.written << " " << now.refused
+              << std::endl;
 }
 
 void PrintChunk(const SimUnit::ReceivedChunk& chunk) {
