@@ -128,6 +128,13 @@ std::string TransferHarness::Counts::JackFaults() const {
     Add(faults, unitJackRead < programJackWrote,
         Line("of %zu events the program's client wrote, the unit's read %zu", programJackWrote,
              unitJackRead));
+    // More read than written: delivered twice, or late from an earlier stretch.
+    Add(faults, programJackRead > unitJackWrote,
+        Line("the program's client read %zu events, %zu more than the unit's wrote", programJackRead,
+             programJackRead - unitJackWrote));
+    Add(faults, unitJackRead > programJackWrote,
+        Line("the unit's client read %zu events, %zu more than the program's wrote", unitJackRead,
+             unitJackRead - programJackWrote));
     Add(faults, programJackAgain > 0,
         Line("the program's client was delivered %zu events again in the next cycle", programJackAgain));
     Add(faults, unitJackAgain > 0,

@@ -78,7 +78,8 @@ class TransferHarness {
         // other than the sends it took (the port had no room).
         std::string LostInsideTheProgram() const;
         // What of a stretch the JACK server lost or delivered twice, "" nothing: events one
-        // client wrote that the other never read, or read more often than they were written.
+        // client wrote that the other never read, or read more often than they were written,
+        // or again in the next cycle.
         std::string JackFaults() const;
         // Whether a message is still on its way within one of the processes: given to RtMidi
         // and not yet written by its JACK client, or read and not yet handed over.
