@@ -87,8 +87,10 @@ class TransferJackTest : public ::testing::Test, protected TransferModel {
     void TearDown() override {
         if (started) {
             const TransferHarness::Counts counts = jack.Settled() - *started;
-            std::printf("%zu frames lost by the JACK server were sent again; %s\n",
-                        counts.programRepeats + counts.unitRepeats, counts.Text().c_str());
+            const size_t again = counts.programRepeats + counts.unitRepeats;
+            std::printf("%zu frames lost by the JACK server were sent again; %s\n", again,
+                        counts.Text().c_str());
+            RecordProperty("frames_sent_again", int(again));
             EXPECT_EQ(counts.LostInsideTheProgram(), "");
         }
         InstallLinkHooks(nullptr);
