@@ -238,11 +238,17 @@ MidiConnection::PortsEvent MidiConnection::TakeNotices() {
 
 // Channel and system messages (at most 3 bytes) are not the link's; a frame goes to the queue.
 void MidiConnection::OnMidiInput(const std::vector<uint8_t>& message) {
+    handed_.fetch_add(1, std::memory_order_relaxed);
     if (message.size() <= 3) return;
     queue_.Push(message);
 }
 
 // ---- Sending
+
+MidiConnection::Traffic MidiConnection::Counts() const {
+    const std::lock_guard<std::mutex> lock(outputMutex_);
+    return {handed_.load(std::memory_order_relaxed), sent_, refused_};
+}
 
 bool MidiConnection::Send(const std::vector<uint8_t>& message) {
     MidiFailure failure;
@@ -251,6 +257,7 @@ bool MidiConnection::Send(const std::vector<uint8_t>& message) {
         const std::lock_guard<std::mutex> lock(outputMutex_);
         if (connected != 1 || !output_) return false;
         failure = output_->Send(message);
+        ++(failure.Failed() ? refused_ : sent_);
         if (failure.kind == MidiFailure::kDriver) {
             lossToShow = !lossShown_;
             lossShown_ = true;

@@ -17,6 +17,8 @@
 #include "app/MidiSystem.h"
 #include "link/LinkPort.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +77,15 @@ class MidiConnection : public LinkPort {
     // again; any other error shows its own text.
     bool Send(const std::vector<uint8_t>& message) override;
 
+    // The messages the input object handed over, and the sends the output object took or
+    // refused, since the connection was made.
+    struct Traffic {
+        size_t handed = 0;  // messages of any length from the input object
+        size_t sent = 0;    // messages the output object took
+        size_t refused = 0; // sends the output object failed
+    };
+    Traffic Counts() const;
+
     MidiInputQueue& InputQueue() { return queue_; }
     MidiNoticeBox& Notices() { return notices_; }
     const std::vector<std::string>& InputPortList() const { return inputs_.entries; }
@@ -109,7 +120,7 @@ class MidiConnection : public LinkPort {
     AppSettings& settings_;
     MidiInputQueue queue_;                     // the input thread's messages for the GUI thread
     MidiNoticeBox notices_;                    // the system's notices for the GUI thread
-    std::mutex outputMutex_;                   // one send at a time, never during a set-up
+    mutable std::mutex outputMutex_;           // one send at a time, never during a set-up
     std::unique_ptr<MidiOutputObject> output_; // none when its creation failed
     std::unique_ptr<MidiInputObject> input_;   // none when its creation failed; goes first
     PortList inputs_;                          // the input ports of the last set-up
@@ -119,4 +130,7 @@ class MidiConnection : public LinkPort {
     std::vector<std::string> unitPorts_;       // the unit's ports at the last look, system names
     bool portError_ = false;                   // an opening failed
     bool lossShown_ = false;                   // "Error: USB connection lost" was shown for this loss
+    std::atomic<size_t> handed_{0};            // Traffic::handed, counted on the input thread
+    size_t sent_ = 0;                          // Traffic::sent, under outputMutex_
+    size_t refused_ = 0;                       // Traffic::refused, under outputMutex_
 };

@@ -2,7 +2,8 @@
 // Hands the messages of the MIDI input thread over to the GUI thread. The input thread only
 // copies each message in and wakes the GUI loop; the GUI thread takes them out in order and hands
 // each one to the link at once. So the model, the link and the editor are touched by the GUI
-// thread alone.
+// thread alone. A message the queue refuses is not lost without a word: the GUI thread learns of
+// it at its next look.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,11 +30,22 @@ class MidiInputQueue {
 
     // GUI thread: hands every waiting message, oldest first, to handle as a copy it may change,
     // and returns how many there were. Messages that arrive meanwhile wait for the next call.
-    size_t Drain(const std::function<void(std::vector<uint8_t>& message)>& handle);
+    // When the queue refused messages since the last call, lost is told how many first.
+    size_t Drain(const std::function<void(std::vector<uint8_t>& message)>& handle,
+                 const std::function<void(size_t refused)>& lost = nullptr);
 
     size_t Waiting() const;
+
+    // The messages copied in and refused since the queue was made.
+    struct Tally {
+        size_t taken = 0;   // copied in
+        size_t refused = 0; // too long, or the queue was full
+    };
+    Tally Counts() const;
 
   private:
     mutable std::mutex mutex_;
     std::deque<std::vector<uint8_t>> messages_; // oldest first
+    Tally tally_;                               // what Push made of its messages
+    size_t refusedTold_ = 0;                    // the refusals Drain has told of
 };

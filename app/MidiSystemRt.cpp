@@ -1,5 +1,6 @@
 #include "app/MidiSystemRt.h"
 
+#include "app/MidiErrorTrap.h"
 #include "app/MidiLibraryLog.h"
 
 #include <RtMidi.h>
@@ -8,8 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
-#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -41,62 +40,21 @@ bool JackServerSocketIsThere() {
     return ::access(("/dev/shm/jack_" + name + "_" + user + "0").c_str(), F_OK) == 0;
 }
 
-MidiFailure FailureOf(RtMidiError::Type type, const std::string& message) {
-    return {type == RtMidiError::DRIVER_ERROR ? MidiFailure::kDriver : MidiFailure::kOther, message};
-}
-
-// What RtMidi tells an object's error callback: warnings go to the library log, and an error is
-// kept for the call that met it. (With a callback RtMidi returns from a failed call instead of
-// throwing; a call that throws all the same is caught too.)
-class ErrorTrap {
-  public:
-    template <typename RtObject>
-    void Attach(RtObject& object) {
-        object.setErrorCallback(&ErrorTrap::OnError, this);
-    }
-    template <typename Call>
-    MidiFailure Run(const Call& call) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            error_.reset();
-        }
-        try {
-            call();
-        } catch (const RtMidiError& error) {
-            return FailureOf(error.getType(), error.getMessage());
-        }
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return error_.value_or(MidiFailure{});
-    }
-
-  private:
-    static void OnError(RtMidiError::Type type, const std::string& text, void* self) {
-        if (type == RtMidiError::WARNING) MidiLibraryLog::Write(text);
-        if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
-        auto* trap = static_cast<ErrorTrap*>(self);
-        const std::lock_guard<std::mutex> lock(trap->mutex_);
-        trap->error_ = FailureOf(type, text);
-    }
-
-    std::mutex mutex_;                 // the callback may come from another thread
-    std::optional<MidiFailure> error_; // the error of the call under way
-};
-
 // The port queries of both directions; a failed one answers no port.
 template <typename RtObject>
-unsigned CountOf(RtObject& object, ErrorTrap& trap) {
+unsigned CountOf(RtObject& object, MidiErrorTrap& trap) {
     unsigned count = 0;
     return trap.Run([&] { count = object.getPortCount(); }).Failed() ? 0 : count;
 }
 
 template <typename RtObject>
-std::string NameOf(RtObject& object, ErrorTrap& trap, unsigned port) {
+std::string NameOf(RtObject& object, MidiErrorTrap& trap, unsigned port) {
     std::string name;
     return trap.Run([&] { name = object.getPortName(port); }).Failed() ? std::string() : name;
 }
 
 template <typename RtObject>
-void Close(RtObject& object, ErrorTrap& trap) {
+void Close(RtObject& object, MidiErrorTrap& trap) {
     trap.Run([&] { object.closePort(); });
 }
 
@@ -127,7 +85,7 @@ class RtInput : public MidiInputObject {
     }
 
     std::function<void(const std::vector<uint8_t>&)> receive_; // called on RtMidi's input thread
-    ErrorTrap trap_;                                           // the errors of in_'s calls
+    MidiErrorTrap trap_;                                       // the errors of in_'s calls
     std::unique_ptr<RtMidiIn> in_;                             // goes first, with its thread
 };
 
@@ -155,7 +113,7 @@ class RtOutput : public MidiOutputObject {
     // port is looked for first: a port no longer listed counts as a driver failure.
     MidiFailure Send(const std::vector<uint8_t>& message) override {
         if (!IsListed(openName_)) return {MidiFailure::kDriver, "the MIDI output port is gone"};
-        return trap_.Run([&] { out_->sendMessage(&message); });
+        return trap_.Run([&] { out_->sendMessage(&message); }, MidiErrorTrap::Warnings::kFail);
     }
 
   private:
@@ -167,7 +125,7 @@ class RtOutput : public MidiOutputObject {
         return false;
     }
 
-    ErrorTrap trap_; // the errors of out_'s calls
+    MidiErrorTrap trap_; // the errors of out_'s calls
     std::unique_ptr<RtMidiOut> out_;
     std::string openName_; // the system's name of the open port, empty when none is open
 };
@@ -214,7 +172,7 @@ std::unique_ptr<Made> MidiSystemRt::Create(MidiFailure& failure, const Make& mak
             madeOn_ = api;
             return made;
         } catch (const RtMidiError& error) {
-            failure = FailureOf(error.getType(), error.getMessage());
+            failure = MidiErrorTrap::FailureOf(error.getType(), error.getMessage());
         }
     }
     if (!answered && !saidNoSystem_ && noSystem) {

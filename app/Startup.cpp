@@ -59,11 +59,14 @@ int RunKorvel(ShellHost& host) {
     UnitLink link(clock);
     link.SetPort(connection.get());
     // The unit's messages reach the link on the GUI thread: at once where the loop can be woken
-    // from the input thread, and at every timer tick in any case.
+    // from the input thread, and at every timer tick in any case. Messages the queue refused are
+    // frames lost.
     auto drainMidiInput = std::make_shared<std::function<void()>>([&connection, &link] {
-        connection->InputQueue().Drain([&link](std::vector<uint8_t>& message) {
-            link.Link_HandleMessage(message.data(), message.size());
-        });
+        connection->InputQueue().Drain(
+            [&link](std::vector<uint8_t>& message) {
+                link.Link_HandleMessage(message.data(), message.size());
+            },
+            [&link](size_t) { link.Link_FramesLost(); });
     });
     if (host.postToGuiLoop)
         connection->InputQueue().wake = [&host, weak = std::weak_ptr(drainMidiInput)] {

@@ -252,12 +252,14 @@ void UnitLink::CountUnitPacket(uint16_t counter) {
     if (state_.lastUnitPacket != 0) {
         int step = int(counter) - int(state_.lastUnitPacket);
         if (step < -2048) step += kLastCounterValue;
-        if (step > 1) {
-            ShowTimed(ErrorTextFor(kLinkErrPacketsLost).text);
-            Link_ReportError(kLinkErrPacketsLost);
-        }
+        if (step > 1) Link_FramesLost();
     }
     state_.lastUnitPacket = counter;
+}
+
+void UnitLink::Link_FramesLost() {
+    ShowTimed(ErrorTextFor(kLinkErrPacketsLost).text);
+    Link_ReportError(kLinkErrPacketsLost);
 }
 
 void UnitLink::HandleCommand(uint8_t command, uint8_t instance, std::span<const uint8_t> payload) {

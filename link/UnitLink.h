@@ -94,6 +94,9 @@ class UnitLink : public LinkHooks, public FrameSender {
 
     // One message from the unit (longer than 3 bytes), decoded in place.
     void Link_HandleMessage(uint8_t* message, size_t length);
+    // Frames from the unit went missing (a gap in its counter, or messages that never reached
+    // the link): "USB Link unit->app packetsLost error", and the code goes to the unit.
+    void Link_FramesLost();
 
   private:
     bool Send(uint8_t command, uint8_t instance, uint16_t counter, std::span<const uint8_t> payload);

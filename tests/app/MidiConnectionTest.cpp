@@ -288,6 +288,9 @@ TEST_F(MidiConnectionTest, TheInputThreadOnlyQueuesFramesForTheGuiThread) {
     });
     EXPECT_EQ(sizes, (std::vector<size_t>{frame.size(), 10}));
     EXPECT_EQ(bench.Inst(0).programs[0].bytes[6], 0x21); // "Fixed key", now on the GUI thread
+    EXPECT_EQ(connection.Counts().handed, 4u);
+    EXPECT_EQ(connection.InputQueue().Counts().taken, 2u);
+    EXPECT_EQ(connection.InputQueue().Counts().refused, 1u);
 }
 
 // ---- Sending
@@ -321,6 +324,9 @@ TEST_F(MidiConnectionTest, SendingNeedsTheConnectedFlagAndShowsDriverFailures) {
         EXPECT_EQ(status.Entries()[0].text, c.text);
         EXPECT_EQ(status.Entries()[0].timeoutMs, 2000);
     }
+    // Only what the output object took counts as sent.
+    EXPECT_EQ(connection.Counts().sent, 1u);
+    EXPECT_EQ(connection.Counts().refused, 2u);
 }
 
 TEST_F(MidiConnectionTest, ALostConnectionIsShownOnceUntilAnOutputPortIsOpenedAgain) {

@@ -17,20 +17,29 @@ TEST(MidiInputQueue, KeepsOrderRefusesBeyondItsLimitsAndWakesOncePerEmptying) {
         ASSERT_TRUE(queue.Push(std::vector<uint8_t>{uint8_t(i), uint8_t(i >> 8)}));
     EXPECT_FALSE(queue.Push(std::vector<uint8_t>{1, 2})); // full until the GUI thread drains
     EXPECT_EQ(wakes, 1);
+    EXPECT_EQ(queue.Counts().taken, MidiInputQueue::kMaxWaiting);
+    EXPECT_EQ(queue.Counts().refused, 2u);
 
+    // The refusals are told once, before the messages kept.
     size_t next = 0;
-    EXPECT_EQ(queue.Drain([&](std::vector<uint8_t>& message) {
+    std::vector<size_t> lost;
+    const auto handle = [&](std::vector<uint8_t>& message) {
+        EXPECT_EQ(lost.size(), 1u);
         if (next == 0)
             EXPECT_EQ(message, longest);
         else
             EXPECT_EQ(message, (std::vector<uint8_t>{uint8_t(next), uint8_t(next >> 8)}));
         ++next;
-    }),
-              MidiInputQueue::kMaxWaiting);
+    };
+    const auto told = [&](size_t refused) { lost.push_back(refused); };
+    EXPECT_EQ(queue.Drain(handle, told), MidiInputQueue::kMaxWaiting);
     EXPECT_EQ(queue.Waiting(), 0u);
+    EXPECT_EQ(lost, std::vector<size_t>{2});
 
     EXPECT_TRUE(queue.Push(std::vector<uint8_t>{1, 2}));
     EXPECT_EQ(wakes, 2);
+    EXPECT_EQ(queue.Drain([](std::vector<uint8_t>&) {}, told), 1u);
+    EXPECT_EQ(lost, std::vector<size_t>{2});
 }
 
 } // namespace

@@ -174,6 +174,24 @@ TEST_F(StartupTest, TheProgramRunsOnTheHeadlessWindowAndShutsDownInOrder) {
     EXPECT_TRUE(next.Acquire()); // released at the end
 }
 
+// A message from the unit that the input queue refuses (longer than any frame) is not dropped
+// without a word: the link learns at the next look that a frame went missing.
+TEST_F(StartupTest, AMessageTheInputQueueRefusesIsAFrameLostForTheLink) {
+    midi.ports.inputs = UnitPortNames(4);
+    midi.ports.outputs = UnitPortNames(2);
+    host.runLoop = [this](PlatformWindow&) {
+        ASSERT_TRUE(midi.ports.receive);
+        std::thread input([this] { midi.ports.receive(std::vector<uint8_t>(5000, 0xF0)); });
+        input.join();
+        Tick(1);
+        EXPECT_STREQ(running->Status().text, "USB Link unit->app packetsLost error");
+        EXPECT_EQ(CountFrames(kCmdError), 1);
+        backend->RequestClose();
+        for (int i = 0; i < 100 && !quit; ++i) Tick(1);
+    };
+    EXPECT_EQ(RunKorvel(host), 0);
+}
+
 TEST_F(StartupTest, TheUnitsUsbIdsComeFromTheSettingsFileAndStayInIt) {
     std::ofstream(root_ / "config" / "Korvel" / "Korvel.ini", std::ios::binary)
         << "[CTRL_APP]\nusb_vendor_id=16c0\nusb_product_id=05dc\n";

@@ -104,6 +104,8 @@ void SimUnitProcess::TakeLine(const std::string& line) {
     std::string verb;
     words >> verb;
     if (verb == "ready") ready_ = true;
+    if (verb == "wrote") ++written_;
+    if (verb == "jack") words >> jack_.read >> jack_.repeated >> jack_.written >> jack_.refused;
     if (verb == "chunk") {
         Chunk chunk;
         words >> chunk.slot >> chunk.instance >> chunk.hex;

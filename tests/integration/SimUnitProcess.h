@@ -3,6 +3,7 @@
 // input, and what it prints is read back without waiting.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -40,6 +41,16 @@ class SimUnitProcess {
     const std::vector<Frame>& Frames() const { return frames_; }
     std::vector<Frame> FramesOf(int command) const;
     const std::vector<Chunk>& Chunks() const { return chunks_; }
+    // Frames it wrote to its output ports.
+    size_t FramesWritten() const { return written_; }
+    // The MIDI events its JACK clients read and wrote, as it last told them.
+    struct JackCounts {
+        size_t read = 0;
+        size_t repeated = 0;
+        size_t written = 0;
+        size_t refused = 0;
+    };
+    const JackCounts& Jack() const { return jack_; }
 
   private:
     void TakeLine(const std::string& line);
@@ -51,4 +62,6 @@ class SimUnitProcess {
     bool ready_ = false;  // it said "ready"
     std::vector<Frame> frames_;
     std::vector<Chunk> chunks_;
+    size_t written_ = 0; // "wrote" lines read
+    JackCounts jack_;    // from the last "jack" line
 };

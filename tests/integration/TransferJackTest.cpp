@@ -1,6 +1,8 @@
 // Transfers between the program and the simulated unit running as its own process, over the
 // MIDI ports of a JACK server: each kind goes to the unit, which receives exactly the bytes the
-// program's writers made, and comes back from it into the model as it was.
+// program's writers made, and comes back from it into the model as it was. Every test tells how
+// many frames were sent again for the JACK server and where the frames went, and fails when one
+// was lost inside the program.
 
 #include "formats/FileCommands.h"
 #include "formats/FileDialogs.h"
@@ -80,28 +82,39 @@ class TransferJackTest : public ::testing::Test, protected TransferModel {
         InstallEditorHooks(&status);
         InstallLinkHooks(&jack.link);
         ASSERT_TRUE(jack.Start()) << "the simulated unit did not link up over JACK";
+        started = jack.Settled();
     }
     void TearDown() override {
+        if (started) {
+            const TransferHarness::Counts counts = jack.Settled() - *started;
+            const size_t again = counts.programRepeats + counts.unitRepeats;
+            std::printf("%zu frames lost by the JACK server were sent again; %s\n", again,
+                        counts.Text().c_str());
+            RecordProperty("frames_sent_again", int(again));
+            EXPECT_EQ(counts.LostInsideTheProgram(), "");
+        }
         InstallLinkHooks(nullptr);
         InstallEditorHooks(nullptr);
         Automation_ResetTables();
-        if (jack.Repeats() > 0)
-            std::printf("%d frames lost by the JACK server were sent again\n", jack.Repeats());
     }
 
-    void Run(void (LinkTransfers::*start)(), std::chrono::milliseconds timeout) {
+    // Runs a transfer to its end and tells where its frames went.
+    void Run(const std::string& what, void (LinkTransfers::*start)(), std::chrono::milliseconds timeout) {
+        const TransferHarness::Counts before = jack.Settled();
         const bool ended = jack.RunTransfer([&] { (jack.link.Transfers().*start)(); }, timeout);
+        const TransferHarness::Counts counts = jack.Settled() - before;
+        std::printf("%s: %s; %s\n", what.c_str(), ended ? "done" : "failed", counts.Text().c_str());
         EXPECT_TRUE(ended) << "the transfer did not end; status " << int(jack.link.State().status);
     }
 
     // Sends, checks what the unit received, spoils the model, fetches the data back and checks
     // that the model is as it was before the send.
-    void SendAndFetchBack(void (LinkTransfers::*send)(), void (LinkTransfers::*request)(),
-                          const std::vector<Expected>& expected, void (*spoil)(),
-                          std::chrono::milliseconds timeout) {
+    void SendAndFetchBack(const std::string& what, void (LinkTransfers::*send)(),
+                          void (LinkTransfers::*request)(), const std::vector<Expected>& expected,
+                          void (*spoil)(), std::chrono::milliseconds timeout) {
         const ModelParts before = Model();
         const size_t chunksBefore = jack.unit.Chunks().size();
-        Run(send, timeout);
+        Run(what + " to the unit", send, timeout);
         ASSERT_TRUE(
             jack.PumpUntil([&] { return jack.unit.Chunks().size() >= chunksBefore + expected.size(); }));
         for (size_t i = 0; i < expected.size(); ++i) {
@@ -112,19 +125,20 @@ class TransferJackTest : public ::testing::Test, protected TransferModel {
         }
         spoil();
         ASSERT_NE(Differences(Model(), before), "");
-        Run(request, timeout);
+        Run(what + " from the unit", request, timeout);
         EXPECT_EQ(Differences(Model(), before), "");
     }
 
     StatusRecorder status;
     TransferHarness jack;
+    std::optional<TransferHarness::Counts> started; // the counts once the link was up
 };
 
 TEST_F(TransferJackTest, AProjectSentAndFetchedBackLeavesTheModelByteForByte) {
     std::vector<Expected> expected = {{"common", 0, CommonChunk()}};
     for (int i = 0; i < kInstanceCount; ++i) expected.push_back({"bank", i, BankChunk(i)});
-    SendAndFetchBack(&LinkTransfers::Link_SendProject, &LinkTransfers::Link_RequestProject, expected,
-                     StartOver, 90s);
+    SendAndFetchBack("project", &LinkTransfers::Link_SendProject, &LinkTransfers::Link_RequestProject,
+                     expected, StartOver, 90s);
     EXPECT_EQ(status.Count("Sending All data: Done"), 1);
     EXPECT_EQ(status.Count("Receiving All data: Done"), 1);
 }
@@ -155,7 +169,44 @@ TEST_F(TransferJackTest, ABankAProgramAndTheAutomationGoToTheUnitAndComeBack) {
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        SendAndFetchBack(kind.send, kind.request, {kind.expected}, kind.spoil, 30s);
+        SendAndFetchBack(kind.name, kind.send, kind.request, {kind.expected}, kind.spoil, 30s);
+    }
+}
+
+// Ten banks to the unit and ten back, as a user meets them: nothing is sent again, the timer
+// tick runs on the real time with its keep-alives, and a transfer that lost a frame fails with
+// the time-out. Each one ends done, or the counts trace its failure to the JACK server: a frame
+// it lost, or one it delivered twice, which spoils the chunk.
+TEST_F(TransferJackTest, TenBanksEachWayEndDoneOrLoseTheirFramesInTheJackServer) {
+    constexpr int kTransfers = 10;
+    jack.repeatLostFrames = false;
+    jack.heartbeat = true;
+    jack.unit.Command("chunk bank " + std::to_string(kCurrent) + " " + Hex(BankChunk(kCurrent)));
+    const struct {
+        const char* name;
+        void (LinkTransfers::*start)();
+        const char* doneText;
+    } ways[] = {
+        {"bank to the unit", &LinkTransfers::Link_SendBank, "Sending Bank data: Done"},
+        {"bank from the unit", &LinkTransfers::Link_RequestBank, "Receiving Bank data: Done"},
+    };
+    for (const auto& way : ways) {
+        int done = 0;
+        for (int i = 1; i <= kTransfers; ++i) {
+            SCOPED_TRACE(std::string(way.name) + " " + std::to_string(i));
+            const TransferHarness::Counts before = jack.Settled();
+            const bool ended = jack.RunTransfer([&] { (jack.link.Transfers().*way.start)(); }, 60s);
+            const TransferHarness::Counts counts = jack.Settled() - before;
+            const std::string outcome = ended ? "done" : "failed (" + status.Entries().back().text + ")";
+            std::printf("%s %d: %s; %s\n", way.name, i, outcome.c_str(), counts.Text().c_str());
+            EXPECT_EQ(counts.LostInsideTheProgram(), "");
+            if (ended)
+                ++done;
+            else
+                EXPECT_NE(counts.JackFaults(), "") << "a transfer failed that the JACK server carried whole";
+        }
+        EXPECT_EQ(status.Count(way.doneText), done);
+        std::printf("%s: %d of %d done\n", way.name, done, kTransfers);
     }
 }
 

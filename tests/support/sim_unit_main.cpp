@@ -9,6 +9,12 @@
 //        "error <text>"                            a line it could not follow
 //        "chunk <slot> <instance> <hex>"           a chunk the program sent, received whole
 //                                                  (slot: common, bank, program or automation)
+//        "wrote <command> <bytes>"                 a frame it wrote to its output ports
+//        "jack <read> <repeated> <written> <refused>"
+//                                                  the MIDI events its JACK clients have read
+//                                                  from their ports (and of them, read again in
+//                                                  the next cycle) and written to them (and
+//                                                  that found no room) so far, when they change
 //   in:  "send <command> <instance> [<byte hex> ...]"  a frame to the program
 //        "silent 0|1"                              stop or resume answering
 //        "chunk <slot> <instance> <hex>"           the chunk the unit holds there
@@ -26,6 +32,7 @@
 
 #include "app/MidiLibraryLog.h"
 #include "app/MidiSystemRt.h"
+#include "tests/support/JackEventCount.h"
 #include "tests/support/SimUnit.h"
 
 #include <RtMidi.h>
@@ -217,6 +224,15 @@ void PrintFrame(const SimUnit::Received& frame) {
               << " " << frame.counter << " " << Hex(frame.payload) << std::endl;
 }
 
+// The JACK counts, when they moved since the last call.
+void PrintJackCounts(JackEventCount& printed) {
+    const JackEventCount now = JackEventCount::Now();
+    if (now.read == printed.read && now.written == printed.written && now.refused == printed.refused) return;
+    printed = now;
+    std::cout << "jack " << now.read << " " << now.repeated << " " << now.written << " " << now.refused
+              << std::endl;
+}
+
 void PrintChunk(const SimUnit::ReceivedChunk& chunk) {
     std::cout << "chunk " << kSlotNames[size_t(chunk.slot)] << " " << int(chunk.instance) << " "
               << Hex(chunk.bytes) << std::endl;
@@ -340,7 +356,9 @@ int main(int argc, char** argv) {
     std::string pending;
     size_t logged = 0;
     size_t chunksLogged = 0;
+    JackEventCount jackPrinted;
     while (FollowInput(pending, unit, inbox)) {
+        PrintJackCounts(jackPrinted);
         for (const std::vector<uint8_t>& message : inbox.TakeAll()) unit.Send(message);
         for (; logged < unit.Log().size(); ++logged) PrintFrame(unit.Log()[logged]);
         for (; chunksLogged < unit.ReceivedChunks().size(); ++chunksLogged)
@@ -352,6 +370,7 @@ int main(int argc, char** argv) {
                 output->sendMessage(&frame);
                 if (!gRtError.empty()) std::fprintf(stderr, "korvel_sim_unit: %s\n", gRtError.c_str());
             }
+            std::cout << "wrote " << int(frame.size() > 3 ? frame[3] : 0) << " " << frame.size() << std::endl;
         }
     }
     return 0;
