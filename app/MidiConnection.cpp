@@ -172,22 +172,25 @@ bool MidiConnection::OpenPort(MidiPortObject* object, const PortList& list, int 
 }
 
 bool MidiConnection::SelectAndOpenMidiInPort() {
-    const PortChoice choice = ChooseUnitPort(inputs_.entries, settings_.GetMidiIn(), kUnitInputOrdinal);
-    firstUnitInput = choice.firstUnit;
-    const bool ok = OpenMidiInPort(choice.chosen);
-    if (choice.chosen >= 0 && inputs_.entries[size_t(choice.chosen) + 1] != settings_.GetMidiIn()) {
-        settings_.SetMidiIn(inputs_.entries[size_t(choice.chosen) + 1]);
-        settings_.WriteSettingsIni();
-    }
-    return ok;
+    return SelectAndOpen(inputs_, settings_.GetMidiIn(), kUnitInputOrdinal, firstUnitInput,
+                         &MidiConnection::OpenMidiInPort, &AppSettings::SetMidiIn);
 }
 
 bool MidiConnection::SelectAndOpenMidiOutPort() {
-    const PortChoice choice = ChooseUnitPort(outputs_.entries, settings_.GetMidiOut(), kUnitOutputOrdinal);
-    firstUnitOutput = choice.firstUnit;
-    const bool ok = OpenMidiOutPort(choice.chosen);
-    if (choice.chosen >= 0 && outputs_.entries[size_t(choice.chosen) + 1] != settings_.GetMidiOut()) {
-        settings_.SetMidiOut(outputs_.entries[size_t(choice.chosen) + 1]);
+    return SelectAndOpen(outputs_, settings_.GetMidiOut(), kUnitOutputOrdinal, firstUnitOutput,
+                         &MidiConnection::OpenMidiOutPort, &AppSettings::SetMidiOut);
+}
+
+// Chooses from the list the port of the saved name or else the unit's port of that ordinal, opens
+// it with open, and saves the chosen port's name when it is not the saved one.
+bool MidiConnection::SelectAndOpen(const PortList& list, std::string saved, int unitOrdinal,
+                                   int32_t& firstUnit, bool (MidiConnection::*open)(int),
+                                   void (AppSettings::*save)(std::string_view)) {
+    const PortChoice choice = ChooseUnitPort(list.entries, saved, unitOrdinal);
+    firstUnit = choice.firstUnit;
+    const bool ok = (this->*open)(choice.chosen);
+    if (choice.chosen >= 0 && list.entries[size_t(choice.chosen) + 1] != saved) {
+        (settings_.*save)(list.entries[size_t(choice.chosen) + 1]);
         settings_.WriteSettingsIni();
     }
     return ok;

@@ -115,6 +115,8 @@ class MidiConnection : public LinkPort {
     static std::vector<std::string> UnitPortsOf(const PortList& inputs, const PortList& outputs);
     bool OpenPort(MidiPortObject* object, const PortList& list, int index, const char* ownPortName,
                   char (&name)[kNameSize], std::string& openName);
+    bool SelectAndOpen(const PortList& list, std::string saved, int unitOrdinal, int32_t& firstUnit,
+                       bool (MidiConnection::*open)(int), void (AppSettings::*save)(std::string_view));
 
     MidiSystem& system_;
     AppSettings& settings_;
