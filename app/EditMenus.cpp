@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "link/LinkCommand.h"
 #include "model/GlobalState.h"
+#include "model/LinkCommand.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "app/IPlugCTRL.h"
 
 #include "framework/IGraphics.h"
-#include "link/LinkCommand.h"
 #include "link/UnitLink.h"
 #include "model/GlobalState.h"
+#include "model/LinkCommand.h"
 
 IPlugCTRL::IPlugCTRL(UnitLink& link, LinkClock& clock) : link_(link), clock_(clock) {
     for (ChannelRecord& channel : inputs_) channel.connected = true;

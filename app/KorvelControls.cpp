@@ -3,10 +3,10 @@
 #include "app/Korvel.h"
 
 #include "app/KorvelSupport.h"
-#include "link/LinkCommand.h"
 #include "link/UnitLink.h"
 #include "model/Chains.h"
 #include "model/GlobalState.h"
+#include "model/LinkCommand.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
 #include "model/ParamTable.h"

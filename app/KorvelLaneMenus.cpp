@@ -10,10 +10,10 @@
 #include "app/Korvel.h"
 
 #include "app/MenuItems.h"
-#include "link/LinkCommand.h"
 #include "link/UnitLink.h"
 #include "model/EditOps.h"
 #include "model/GlobalState.h"
+#include "model/LinkCommand.h"
 #include "model/OpsSupport.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"

@@ -12,9 +12,9 @@
 #include "formats/FileCommands.h"
 #include "framework/IGraphics.h"
 #include "framework/MenuCommand.h"
-#include "link/LinkCommand.h"
 #include "link/TransferCommands.h"
 #include "link/UnitLink.h"
+#include "model/LinkCommand.h"
 #include "platform/PlatformDialogs.h"
 
 #include <string>

@@ -12,8 +12,8 @@
 #include "app/Korvel.h"
 
 #include "app/MenuItems.h"
-#include "link/LinkCommand.h"
 #include "model/GlobalState.h"
+#include "model/LinkCommand.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
 #include "model/ParamTable.h"

@@ -12,9 +12,9 @@
 #include "editor/EditorWindow.h"
 #include "framework/IGraphicsWin.h"
 #include "link/GuiThread.h"
-#include "link/LinkCommand.h"
 #include "link/SteadyLinkClock.h"
 #include "link/UnitLink.h"
+#include "model/LinkCommand.h"
 #include "platform/PlatformWindow.h"
 #include "platform/SingleCopyGuard.h"
 

@@ -7,10 +7,10 @@
 
 #include "formats/BankChunk.h"
 #include "formats/FactoryBank.h"
-#include "link/LinkCommand.h"
 #include "model/AutomationState.h"
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
+#include "model/LinkCommand.h"
 #include "tests/integration/TransferHarness.h"
 
 #include <benchmark/benchmark.h>

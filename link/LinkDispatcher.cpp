@@ -4,12 +4,12 @@
 // play state; texts; the state snapshot.
 
 #include "link/GuiThread.h"
-#include "link/LinkCommand.h"
 #include "link/UnitEdits.h"
 #include "model/Chains.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
+#include "model/LinkCommand.h"
 #include "model/OpsSupport.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"

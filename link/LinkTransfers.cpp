@@ -10,12 +10,12 @@
 #include "formats/ProjectChunk.h"
 #include "link/FrameSender.h"
 #include "link/GuiThread.h"
-#include "link/LinkCommand.h"
 #include "link/LinkDispatcher.h"
 #include "model/AutomationColumns.h"
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
+#include "model/LinkCommand.h"
 #include "model/ParamChange.h"
 #include "model/WholeLoad.h"
 

@@ -2,8 +2,8 @@
 
 #include "link/FrameSender.h"
 #include "link/GuiThread.h"
-#include "link/LinkCommand.h"
 #include "model/GlobalState.h"
+#include "model/LinkCommand.h"
 #include "model/ParamAccess.h"
 #include "model/ParamTable.h"
 

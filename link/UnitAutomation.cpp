@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "link/LinkCommand.h"
 #include "link/NoEchoScope.h"
 #include "model/AutomationEdit.h"
 #include "model/AutomationState.h"
+#include "model/LinkCommand.h"
 
 namespace {
 

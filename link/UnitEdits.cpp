@@ -6,7 +6,6 @@
 #include <cstring>
 #include <optional>
 
-#include "link/LinkCommand.h"
 #include "link/NoEchoScope.h"
 #include "model/Chains.h"
 #include "model/EditClipboard.h"
@@ -14,6 +13,7 @@
 #include "model/EditorHooks.h"
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
+#include "model/LinkCommand.h"
 #include "model/OpsSupport.h"
 #include "model/ParamChange.h"
 #include "model/ParamTable.h"

@@ -1,9 +1,9 @@
 #include "link/UnitLink.h"
 
 #include "link/GuiThread.h"
-#include "link/LinkCommand.h"
 #include "link/LinkFrame.h"
 #include "model/EditorHooks.h"
+#include "model/LinkCommand.h"
 
 #include <cassert>
 #include <cstring>

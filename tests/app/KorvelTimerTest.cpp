@@ -1,7 +1,7 @@
 #include "tests/app/KorvelFixture.h"
 
-#include "link/LinkCommand.h"
 #include "model/AutomationState.h"
+#include "model/LinkCommand.h"
 
 #include <cmath>
 #include <cstring>

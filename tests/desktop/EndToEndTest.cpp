@@ -17,7 +17,7 @@
 //   between the block and the step panel  351, 300 (the background only)
 
 #include "controls/SkinSlots.h"
-#include "link/LinkCommand.h"
+#include "model/LinkCommand.h"
 #include "model/ParamNames.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/integration/SimUnitProcess.h"

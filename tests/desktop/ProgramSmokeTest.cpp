@@ -5,7 +5,7 @@
 #include "app/MidiLibraryLog.h"
 #include "app/MidiSystemRt.h"
 #include "controls/SkinSlots.h"
-#include "link/LinkCommand.h"
+#include "model/LinkCommand.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/integration/SimUnitProcess.h"
 

@@ -7,10 +7,10 @@
 #include "editor/EditorControls.h"
 #include "editor/EditorWindow.h"
 #include "framework/IGraphics.h"
-#include "link/LinkCommand.h"
 #include "link/UnitLink.h"
 #include "model/GlobalState.h"
 #include "model/InstanceModel.h"
+#include "model/LinkCommand.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/SimUnit.h"
 

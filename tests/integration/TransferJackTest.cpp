@@ -6,10 +6,10 @@
 
 #include "formats/FileCommands.h"
 #include "formats/FileDialogs.h"
-#include "link/LinkCommand.h"
 #include "model/AutomationState.h"
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
+#include "model/LinkCommand.h"
 #include "model/LinkHooks.h"
 #include "model/ProgramOps.h"
 #include "tests/integration/TransferHarness.h"

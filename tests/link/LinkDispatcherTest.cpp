@@ -1,6 +1,6 @@
 #include "link/GuiThread.h"
-#include "link/LinkCommand.h"
 #include "model/GlobalState.h"
+#include "model/LinkCommand.h"
 #include "model/ParamAccess.h"
 #include "model/ParamTable.h"
 #include "model/PlayState.h"

@@ -1,6 +1,6 @@
 #include "link/ParamSender.h"
-#include "link/LinkCommand.h"
 #include "model/GlobalState.h"
+#include "model/LinkCommand.h"
 #include "model/ParamAccess.h"
 #include "model/ParamChange.h"
 #include "model/ParamNames.h"

@@ -3,9 +3,9 @@
 // model of TransferModel.
 
 #include "formats/ChunkBuffer.h"
-#include "link/LinkCommand.h"
 #include "model/AutomationState.h"
 #include "model/GlobalState.h"
+#include "model/LinkCommand.h"
 #include "model/ProgramOps.h"
 #include "tests/support/LinkModelBench.h"
 #include "tests/support/TransferModel.h"

@@ -8,11 +8,11 @@
 #include "formats/ChunkBuffer.h"
 #include "formats/ProgramChunk.h"
 #include "formats/ProjectChunk.h"
-#include "link/LinkCommand.h"
 #include "link/LinkTransfers.h"
 #include "model/AutomationState.h"
 #include "model/GlobalState.h"
 #include "model/InstanceOps.h"
+#include "model/LinkCommand.h"
 #include "tests/link/SeedFiles.h"
 #include "tests/support/TransferModel.h"
 

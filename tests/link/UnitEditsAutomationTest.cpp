@@ -2,8 +2,8 @@
 // and learned items change the tables as the model's own operations do, send nothing back, and
 // refuse rows, counts and item images that name nothing.
 
-#include "link/LinkCommand.h"
 #include "model/AutomationEdit.h"
+#include "model/LinkCommand.h"
 #include "model/ParamNames.h"
 #include "tests/link/UnitEditsFixture.h"
 #include "tests/support/AutomationItems.h"

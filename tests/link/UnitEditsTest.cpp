@@ -2,9 +2,9 @@
 // sends nothing back; the unit's own bank and step commands; numbers out of range.
 
 #include "link/UnitEdits.h"
-#include "link/LinkCommand.h"
 #include "model/Chains.h"
 #include "model/EditOps.h"
+#include "model/LinkCommand.h"
 #include "model/ParamNames.h"
 #include "model/ProgramOps.h"
 #include "model/StepLaneOps.h"

@@ -1,5 +1,5 @@
 #include "link/UnitLink.h"
-#include "link/LinkCommand.h"
+#include "model/LinkCommand.h"
 #include "tests/support/LinkTestBench.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/support/LinkTestBench.h"
 
-#include "link/LinkCommand.h"
+#include "model/LinkCommand.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "tests/support/SimUnit.h"
 
-#include "link/LinkCommand.h"
 #include "model/AutomationEdit.h"
+#include "model/LinkCommand.h"
 
 #include <algorithm>
 #include <cstring>
