@@ -57,14 +57,7 @@ class FailedLoadRefreshTest : public EditorTest {
 
 TEST_F(FailedLoadRefreshTest, AFailedFileLoadMarksOnlyTheStatusAndSendsNothing) {
     MarkModel("saved", 20);
-    std::vector<std::pair<const FileKindInfo*, FileBytes>> intact;
-    for (const FileKindInfo& kind : FileKinds()) {
-        const std::string path = folder / kind.name;
-        ResultText result;
-        kind.save(path.c_str(), result);
-        ASSERT_TRUE(result.Empty()) << kind.name << ": " << result.c_str();
-        intact.emplace_back(&kind, ReadBytes(path));
-    }
+    const IntactFiles intact = SaveIntactFiles(folder);
     MarkModel("shown", 30);
     const int program = plug->Current().CurrentProgramIndex();
     for (const auto& [kind, file] : intact) {

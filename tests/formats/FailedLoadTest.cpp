@@ -81,14 +81,7 @@ class FailedLoadTest : public ::testing::Test {
 TEST_F(FailedLoadTest, DamagedFilesOfEveryKindChangeNothingShowTheirErrorAndSendNothing) {
     // The intact files, saved from a model of their own.
     MakeModel(1);
-    std::vector<std::pair<const FileKindInfo*, FileBytes>> intact;
-    for (const FileKindInfo& kind : FileKinds()) {
-        const std::string path = folder / kind.name;
-        ResultText result;
-        kind.save(path.c_str(), result);
-        ASSERT_TRUE(result.Empty()) << kind.name << ": " << result.c_str();
-        intact.emplace_back(&kind, ReadBytes(path));
-    }
+    const IntactFiles intact = SaveIntactFiles(folder);
 
     MakeModel(2);
     const ModelParts before = Records();

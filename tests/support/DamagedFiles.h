@@ -16,10 +16,15 @@
 #include "formats/ProjectFile.h"
 #include "model/GlobalState.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class FileKind { Project, Bank, Program, Automation };
@@ -204,4 +209,21 @@ inline const std::vector<FileKindInfo>& FileKinds() {
         {FileKind::Automation, "automation", LoadAutomationCmd, SaveAutomationFile},
     };
     return kinds;
+}
+
+// An intact file of each kind, saved from the model into a folder (folder / name gives a path in
+// it), with its bytes.
+using IntactFiles = std::vector<std::pair<const FileKindInfo*, std::vector<uint8_t>>>;
+template <typename Folder>
+IntactFiles SaveIntactFiles(const Folder& folder) {
+    IntactFiles intact;
+    for (const FileKindInfo& kind : FileKinds()) {
+        const std::string path = folder / kind.name;
+        ResultText result;
+        kind.save(path.c_str(), result);
+        EXPECT_TRUE(result.Empty()) << kind.name << ": " << result.c_str();
+        std::ifstream in(path, std::ios::binary);
+        intact.emplace_back(&kind, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    }
+    return intact;
 }
