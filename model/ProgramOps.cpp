@@ -47,6 +47,13 @@ const int8_t* DrumNotes(const ProgramParams& program, int lane) {
     return program.bytes + kProgDrumLane + kProgDrumLaneStride * lane + kProgDrumNote;
 }
 
+// Stores into `bytes` each byte that `fromZeros` and `fromOnes` hold alike; the others keep
+// their value. Written as a select of every byte, so that the loop runs on whole vectors.
+template <size_t Size>
+void CopyAlikeBytes(int8_t (&bytes)[Size], const int8_t (&fromZeros)[Size], const int8_t (&fromOnes)[Size]) {
+    for (size_t i = 0; i < Size; ++i) bytes[i] = fromZeros[i] == fromOnes[i] ? fromZeros[i] : bytes[i];
+}
+
 // Renumbers one program-sequence byte.
 void RenumberSequenceByte(int8_t& value, int oldProgram, int newProgram) {
     if (value == oldProgram) value = static_cast<int8_t>(newProgram);
@@ -101,25 +108,23 @@ void Programs_InitializeFrom(InstanceModel& instance, int first) {
         ProgramParams params;
         StepLanes lanes;
     };
-    static_assert(sizeof(Image) == sizeof(ProgramParams) + sizeof(StepLanes)); // bytes only
-    const Image kept = {instance.programs[first], instance.lanes[first]};
+    ProgramParams& params = instance.programs[first];
+    StepLanes& lanes = instance.lanes[first];
+    const Image kept = {params, lanes};
     auto resetFrom = [&](uint8_t fill) {
-        std::memset(instance.programs[first].bytes, fill, sizeof(ProgramParams::bytes));
-        std::memset(instance.lanes[first].lane, fill, sizeof(StepLanes::lane));
+        std::memset(params.bytes, fill, sizeof params.bytes);
+        std::memset(lanes.lane, fill, sizeof lanes.lane);
         Program_Initialize(instance, first, 0, 0);
-        return Image{instance.programs[first], instance.lanes[first]};
+        return Image{params, lanes};
     };
     const Image zeros = resetFrom(0x00);
     const Image ones = resetFrom(0xFF);
-    const auto* written = reinterpret_cast<const uint8_t*>(&zeros);
-    const auto* other = reinterpret_cast<const uint8_t*>(&ones);
+    params = kept.params;
+    lanes = kept.lanes;
     for (int program = first; program < kProgramCount; ++program) {
-        Image image = program == first ? kept : Image{instance.programs[program], instance.lanes[program]};
-        auto* bytes = reinterpret_cast<uint8_t*>(&image);
-        for (size_t i = 0; i < sizeof image; ++i)
-            if (written[i] == other[i]) bytes[i] = written[i];
-        instance.programs[program] = image.params;
-        instance.lanes[program] = image.lanes;
+        CopyAlikeBytes(instance.programs[program].bytes, zeros.params.bytes, ones.params.bytes);
+        for (int lane = 0; lane < kLaneCount; ++lane)
+            CopyAlikeBytes(instance.lanes[program].lane[lane], zeros.lanes.lane[lane], ones.lanes.lane[lane]);
         std::snprintf(instance.programNames[program], kNameSize, "Program %02d", program + 1);
     }
 }
