@@ -16,12 +16,12 @@
 #   first frame  from exec to the first frame drawn, the median of the starts taken in turn with
 #              the other programs' of the phase (each is started through bench_stamp_exec, and
 #              KORVEL_FIRST_FRAME_STAMP makes it print the moment it draws its first frame),
-#   memory     the Anonymous: line of /proc/<pid>/smaps_rollup at the end of the span; private and
-#              shared (resident) below the table.
+#   memory     the Anonymous: line of /proc/<pid>/smaps_rollup at the end of the span (what is
+#              private and what is shared moves with the other programs on the machine; this not).
 # The span starts 3 s after the first frame. The editor at scale 2 starts with a settings file
 # that sets the 200 % step; each window's size is checked at the end of its span (xwininfo).
 # Builds the Release programs first (KORVEL_FONTS_DIR, when set, names the fonts folder).
-#   bench/idle_cpu.sh [seconds]      (30 s by default: seven spans in all, about 5 minutes)
+#   bench/idle_cpu.sh [seconds]      (30 s by default: seven spans in all, about 4 minutes)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
@@ -122,15 +122,13 @@ frame_ms() { # folder
 
 # The untouched span of one program, and its memory at the end of it.
 measure() { # phase, program
-    local key="$1.$2" cpu0 switches0 cpu1 switches1 anonymous private shared shown
+    local key="$1.$2" cpu0 switches0 cpu1 switches1 anonymous shown
     launch "$work/$1-$2" "$2"
     sleep 3
     read -r cpu0 switches0 < <(thread_totals)
     sleep "$seconds"
     read -r cpu1 switches1 < <(thread_totals)
-    read -r anonymous private shared < <(awk '/^Anonymous:/ { a = $2 } /^Private_(Clean|Dirty):/ { p += $2 }
-                                              /^Shared_(Clean|Dirty):/ { s += $2 } END { print a + 0, p + 0, s + 0 }' \
-        "/proc/$pid/smaps_rollup")
+    anonymous=$(awk '/^Anonymous:/ { a = $2 } END { print a + 0 }' "/proc/$pid/smaps_rollup")
     shown=$(xwininfo -name "$title" 2>&1 | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }')
     if [ "$shown" != "$size" ]; then
         echo "$2: the window \"$title\" is $shown, not $size" >&2
@@ -141,8 +139,6 @@ measure() { # phase, program
     result[$key.cpu]=$(awk -v a="$cpu0" -v b="$cpu1" -v s="$seconds" 'BEGIN { print 100 * (b - a) / 1e9 / s }')
     result[$key.wakeups]=$(awk -v a="$switches0" -v b="$switches1" -v s="$seconds" 'BEGIN { print (b - a) / s }')
     result[$key.anonymous]=$(awk -v k="$anonymous" 'BEGIN { print k / 1024 }')
-    result[$key.private]=$(awk -v k="$private" 'BEGIN { print k / 1024 }')
-    result[$key.shared]=$(awk -v k="$shared" 'BEGIN { print k / 1024 }')
 }
 
 # The start-up of each program given: the median of its starts, which take turns with the other
@@ -193,13 +189,13 @@ row() { # label, figure, format, unit, editor key, reference key, reference name
     LC_NUMERIC=C printf "%-37s %9${3} %-3s %9${3} %-3s  %-40s %6s  %-7s %s\n" "$1" "$editor" "$4" "$ref" "$4" "$7" "$ratio" \
         "${8:+<= $8}" "$verdict"
 }
-heading() { # title
-    printf "\n%-37s %13s %13s  %-40s %6s  %-7s\n" "$1" editor reference "reference window" ratio target
+heading() { # title[, "target"]
+    printf "\n%-37s %13s %13s  %-40s %6s  %s\n" "$1" editor reference "reference window" ratio "${2:-}"
 }
 
 echo "Each program alone on one virtual display, untouched for $seconds s from 3 s after its first frame;"
 echo "first frames the median of $starts starts taken in turn; memory at the end of the span."
-heading "figure"
+heading "figure" target
 row "idle CPU, no MIDI system" cpu .3f % none.editor none.timer "window with an empty 16 ms timer" 1.25
 row "idle CPU, JACK running" cpu .3f % jack.editor jack.bare-jack "bare window with two idle JACK clients" 1.25
 row "exec to first frame, no MIDI system" frame .1f ms none.editor none.bare "bare window" 1.25
@@ -209,7 +205,3 @@ row "anonymous memory, scale 2" anonymous .1f MiB none.editor-2x none.bare-2x "b
 heading "for reading the table"
 row "wake-ups per second, no MIDI system" wakeups .1f "" none.editor none.timer "window with an empty 16 ms timer"
 row "wake-ups per second, JACK running" wakeups .1f "" jack.editor jack.bare-jack "bare window with two idle JACK clients"
-row "private memory, scale 1" private .1f MiB none.editor none.bare "bare window ($size1)"
-row "private memory, scale 2" private .1f MiB none.editor-2x none.bare-2x "bare window ($size2)"
-row "shared memory, scale 1" shared .1f MiB none.editor none.bare "bare window ($size1)"
-row "shared memory, scale 2" shared .1f MiB none.editor-2x none.bare-2x "bare window ($size2)"
