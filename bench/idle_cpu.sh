@@ -25,7 +25,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
-starts=5
+starts=11 # starts of each program for its first-frame median (they take a second or so each)
 build="$root/build/release"
 size1=964x671   # the editor's client area at scale 1
 size2=1928x1342 # and at scale 2
