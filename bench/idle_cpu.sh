@@ -1,29 +1,48 @@
 #!/usr/bin/env bash
-# The editor left untouched beside two plain GTK 3 windows of its size (bench/reference/): one
-# with an empty 16 ms timer, one bare. Each program runs alone in turn on one virtual display,
-# with settings and runtime folders of its own, first with no JACK server and then with one
-# (jackd on the dummy driver, under a name of this script's own, stopped at the end). For each:
+# The editor left untouched beside plain GTK 3 windows (bench/reference/), in one table of the
+# editor's figures, its references' and their ratios against the targets:
+#   idle CPU, no MIDI system              window with an empty 16 ms timer             <= 1.25
+#   idle CPU, JACK running                bare window with two idle JACK clients       <= 1.25
+#   exec to first frame, no MIDI system   bare window                                  <= 1.25
+#   exec to first frame, JACK running     bare window with two JACK clients            <= 1.25
+#   anonymous memory, scale 1 / scale 2   bare window of the editor's size at that scale  <= 1.3 / 1.6
+# Each program runs alone in turn on one virtual display, with settings and runtime folders of its
+# own, first with no MIDI system (no ALSA sequencer, no JACK server) and then with a JACK server
+# (jackd on the dummy driver, under a name of this script's own, stopped at the end). The two JACK
+# clients of the reference stand for the editor's own (its MIDI input and output), each with a
+# port and a process callback, so that their wake-ups are the floor with JACK. The figures:
 #   CPU        time on a core of all its threads over the span (/proc/<pid>/task/*/schedstat),
 #   wake-ups   voluntary + involuntary context switches of all its threads, per second,
-#   first frame  from exec to the first frame drawn, the median of five starts taken in turn
-#              with the other programs' (each is started through bench_stamp_exec, and
+#   first frame  from exec to the first frame drawn, the median of the starts taken in turn with
+#              the other programs' of the phase (each is started through bench_stamp_exec, and
 #              KORVEL_FIRST_FRAME_STAMP makes it print the moment it draws its first frame),
-#   memory     resident, private and shared apart (/proc/<pid>/smaps_rollup, end of the span).
-# The span starts 3 s after the first frame. The table gives each figure's ratio to its
-# reference: the timer window for CPU and wake-ups, the bare window for the others.
+#   memory     the Anonymous: line of /proc/<pid>/smaps_rollup at the end of the span (what is
+#              private and what is shared moves with the other programs on the machine; this not).
+# The span starts 3 s after the first frame. The editor at scale 2 starts with a settings file
+# that sets the 200 % step; each window's size is checked at the end of its span (xwininfo).
 # Builds the Release programs first (KORVEL_FONTS_DIR, when set, names the fonts folder).
-#   bench/idle_cpu.sh [seconds]      (30 s by default: six spans in all)
+#   bench/idle_cpu.sh [seconds]      (30 s by default: seven spans in all, about 4 minutes)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
-starts=5
+starts=11 # starts of each program for its first-frame median (they take a second or so each)
 build="$root/build/release"
+size1=964x671   # the editor's client area at scale 1
+size2=1928x1342 # and at scale 2
 
 if [ -z "${KORVEL_IDLE_INNER:-}" ]; then
+    for tool in jackd jack_wait xvfb-run xwininfo; do
+        command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: jackd2, xvfb, x11-utils)" >&2; exit 1; }
+    done
+    if [ -e /dev/snd/seq ]; then
+        echo "This machine has an ALSA sequencer (/dev/snd/seq), which the editor would take before JACK:" >&2
+        echo "the figures with no MIDI system and with JACK cannot be taken here." >&2
+        exit 1
+    fi
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVEL_BENCH=ON \
         ${KORVEL_FONTS_DIR:+"-DKORVEL_FONTS_DIR=$KORVEL_FONTS_DIR"} >/dev/null
     cmake --build "$build" --target korvel bench_reference_window bench_stamp_exec >/dev/null
-    exec env KORVEL_IDLE_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$seconds"
+    exec env KORVEL_IDLE_INNER=1 xvfb-run -a -s "-screen 0 2048x1536x24" "$0" "$seconds"
 fi
 
 stamp="$build/bench/reference/bench_stamp_exec"
@@ -46,6 +65,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# What a program of the script is: its command, its window's title and size, and the settings
+# file it starts with (none when empty).
+describe() { # program; sets command, title, size, settings
+    title="bare window" size=$size1 settings=""
+    case $1 in
+    editor) command=("$build/bin/korvel") title="Korvel HX Control Interface" ;;
+    editor-2x)
+        command=("$build/bin/korvel") title="Korvel HX Control Interface" size=$size2
+        settings=$'[SETTINGS]\ngui_scale_index=4\ngui_scale_percent=100\n'
+        ;;
+    timer) command=("$reference" --timer) title="16 ms timer window" ;;
+    bare) command=("$reference") ;;
+    bare-2x) command=("$reference" --size "$size2") size=$size2 ;;
+    bare-jack) command=("$reference" --jack-clients 2) ;;
+    esac
+}
+
 # Nanoseconds on a core and context switches, summed over the program's threads.
 thread_totals() {
     local cpu switches
@@ -58,23 +94,24 @@ thread_totals() {
 declare -A result # "<phase>.<program>.<figure>" -> value
 
 # Starts a program in a folder of its own and waits for its first frame; sets pid.
-launch() { # folder, command...
+launch() { # folder, program
     local dir=$1
-    shift
-    rm -rf "$dir" && mkdir -p "$dir/config" && mkdir -m 700 "$dir/run"
+    describe "$2"
+    rm -rf "$dir" && mkdir -p "$dir/config/Korvel" && mkdir -m 700 "$dir/run"
+    if [ -n "$settings" ]; then printf '%s' "$settings" >"$dir/config/Korvel/Korvel.ini"; fi
     XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/run" KORVEL_FIRST_FRAME_STAMP=1 \
-        "$stamp" "$@" >"$dir/log" 2>&1 &
+        "$stamp" "${command[@]}" >"$dir/log" 2>&1 &
     pid=$!
     for _ in $(seq 400); do
         grep -q '^first-frame ' "$dir/log" && return 0
         if ! kill -0 "$pid" 2>/dev/null; then
-            echo "$* ended before its first frame:" >&2
+            echo "$2 (${command[*]}) ended before its first frame:" >&2
             cat "$dir/log" >&2
             exit 1
         fi
         sleep 0.05
     done
-    echo "$* drew no frame within 20 s" >&2
+    echo "$2 (${command[*]}) drew no frame within 20 s" >&2
     exit 1
 }
 
@@ -83,63 +120,52 @@ frame_ms() { # folder
     awk '/^start / { a = $2 } /^first-frame / && !b { b = $2 } END { print (b - a) / 1e6 }' "$1/log"
 }
 
-# Starts one of the three programs (editor, timer, bare).
-launch_program() { # folder, program
-    case $2 in
-    editor) launch "$1" "$build/bin/korvel" ;;
-    timer) launch "$1" "$reference" --timer ;;
-    bare) launch "$1" "$reference" ;;
-    esac
-}
-
 # The untouched span of one program, and its memory at the end of it.
 measure() { # phase, program
-    local key="$1.$2" cpu0 switches0 cpu1 switches1 private shared
-    launch_program "$work/$1-$2" "$2"
+    local key="$1.$2" cpu0 switches0 cpu1 switches1 anonymous shown
+    launch "$work/$1-$2" "$2"
     sleep 3
     read -r cpu0 switches0 < <(thread_totals)
     sleep "$seconds"
     read -r cpu1 switches1 < <(thread_totals)
-    read -r private shared < <(awk '/^Private_(Clean|Dirty):/ { p += $2 } /^Shared_(Clean|Dirty):/ { s += $2 }
-                                    END { print p, s }' "/proc/$pid/smaps_rollup")
+    anonymous=$(awk '/^Anonymous:/ { a = $2 } END { print a + 0 }' "/proc/$pid/smaps_rollup")
+    shown=$(xwininfo -name "$title" 2>&1 | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }')
+    if [ "$shown" != "$size" ]; then
+        echo "$2: the window \"$title\" is $shown, not $size" >&2
+        exit 1
+    fi
     stop "$pid"
     pid=""
     result[$key.cpu]=$(awk -v a="$cpu0" -v b="$cpu1" -v s="$seconds" 'BEGIN { print 100 * (b - a) / 1e9 / s }')
     result[$key.wakeups]=$(awk -v a="$switches0" -v b="$switches1" -v s="$seconds" 'BEGIN { print (b - a) / s }')
-    result[$key.private]=$(awk -v k="$private" 'BEGIN { print k / 1024 }')
-    result[$key.shared]=$(awk -v k="$shared" 'BEGIN { print k / 1024 }')
+    result[$key.anonymous]=$(awk -v k="$anonymous" 'BEGIN { print k / 1024 }')
 }
 
-# The start-up of each program: the median of its starts, which take turns with the other
+# The start-up of each program given: the median of its starts, which take turns with the other
 # programs' so that a busy moment of the machine falls on all of them alike.
-first_frames() { # phase
-    local program dir
+first_frames() { # phase, programs...
+    local phase=$1 program dir
+    shift
     declare -A taken # program -> its times, one a line
     for _ in $(seq "$starts"); do
-        for program in editor timer bare; do
-            dir="$work/$1-$program-start"
-            launch_program "$dir" "$program"
+        for program in "$@"; do
+            dir="$work/$phase-$program-start"
+            launch "$dir" "$program"
             stop "$pid"
             pid=""
             taken[$program]+="$(frame_ms "$dir")"$'\n'
         done
     done
-    for program in editor timer bare; do
-        result[$1.$program.frame]=$(printf '%s' "${taken[$program]}" | sort -g |
+    for program in "$@"; do
+        result[$phase.$program.frame]=$(printf '%s' "${taken[$program]}" | sort -g |
             awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }')
     done
 }
 
-measure_all() { # phase
-    first_frames "$1"
-    measure "$1" editor
-    measure "$1" timer
-    measure "$1" bare
-}
-
 # Every program looks for the script's own server only, and none starts one of its own.
 export JACK_DEFAULT_SERVER="$server" JACK_NO_START_SERVER=1
-measure_all none
+first_frames none editor bare
+for program in editor timer bare editor-2x bare-2x; do measure none "$program"; done
 
 jackd --no-realtime --name "$server" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
 jackd_pid=$!
@@ -148,31 +174,34 @@ if ! timeout 20 jack_wait --server "$server" --wait --timeout 15 >/dev/null 2>&1
     cat "$work/jackd.log" >&2
     exit 1
 fi
-measure_all jack
+first_frames jack editor bare-jack
+for program in editor bare-jack; do measure jack "$program"; done
 stop "$jackd_pid"
 jackd_pid=""
 
-row() { # phase, label, figure, format, reference, reference name
-    local key="$1" figure=$3 format=$4 editor timer bare ref ratio
-    editor=${result[$key.editor.$figure]}
-    timer=${result[$key.timer.$figure]}
-    bare=${result[$key.bare.$figure]}
-    ref=${result[$key.$5.$figure]}
+# One row: the editor's figure beside its reference's, and with a target the ratio's verdict.
+row() { # label, figure, format, unit, editor key, reference key, reference name[, target]
+    local editor=${result[$5.$2]} ref=${result[$6.$2]} ratio verdict=""
     ratio=$(awk -v e="$editor" -v r="$ref" 'BEGIN { if (r > 0) printf "%.2f", e / r; else print "n/a" }')
-    printf "%-22s %10${format} %12${format} %10${format} %8s  editor / %s\n" "$2" "$editor" "$timer" "$bare" \
-        "$ratio" "$6"
+    if [ -n "${8:-}" ]; then
+        verdict=$(awk -v q="$ratio" -v t="$8" 'BEGIN { print (q != "n/a" && q + 0 <= t + 0) ? "within" : "over" }')
+    fi
+    LC_NUMERIC=C printf "%-37s %9${3} %-3s %9${3} %-3s  %-40s %6s  %-7s %s\n" "$1" "$editor" "$4" "$ref" "$4" "$7" "$ratio" \
+        "${8:+<= $8}" "$verdict"
+}
+heading() { # title[, "target"]
+    printf "\n%-37s %13s %13s  %-40s %6s  %s\n" "$1" editor reference "reference window" ratio "${2:-}"
 }
 
-table() { # phase, heading
-    echo
-    printf "%-22s %10s %12s %10s %8s\n" "$2" editor "16 ms timer" bare ratio
-    row "$1" "CPU, % of one core" cpu .3f timer "timer window"
-    row "$1" "wake-ups per second" wakeups .1f timer "timer window"
-    row "$1" "first frame, ms" frame .1f bare "bare window"
-    row "$1" "private memory, MiB" private .1f bare "bare window"
-    row "$1" "shared memory, MiB" shared .1f bare "bare window"
-}
-
-echo "Each program alone on one virtual display, untouched for $seconds s (from 3 s after its first frame)"
-table none "no JACK server"
-table jack "with a JACK server"
+echo "Each program alone on one virtual display, untouched for $seconds s from 3 s after its first frame;"
+echo "first frames the median of $starts starts taken in turn; memory at the end of the span."
+heading "figure" target
+row "idle CPU, no MIDI system" cpu .3f % none.editor none.timer "window with an empty 16 ms timer" 1.25
+row "idle CPU, JACK running" cpu .3f % jack.editor jack.bare-jack "bare window with two idle JACK clients" 1.25
+row "exec to first frame, no MIDI system" frame .1f ms none.editor none.bare "bare window" 1.25
+row "exec to first frame, JACK running" frame .1f ms jack.editor jack.bare-jack "bare window with two JACK clients" 1.25
+row "anonymous memory, scale 1" anonymous .1f MiB none.editor none.bare "bare window ($size1)" 1.3
+row "anonymous memory, scale 2" anonymous .1f MiB none.editor-2x none.bare-2x "bare window ($size2)" 1.6
+heading "for reading the table"
+row "wake-ups per second, no MIDI system" wakeups .1f "" none.editor none.timer "window with an empty 16 ms timer"
+row "wake-ups per second, JACK running" wakeups .1f "" jack.editor jack.bare-jack "bare window with two idle JACK clients"
