@@ -3,7 +3,8 @@
 // beside a JACK server of the benchmark's own on the dummy driver and once with no server at all
 // (and, on a machine without an ALSA sequencer, no MIDI system). Each set-up's objects and watch
 // are closed before the next one, outside the time taken, as the program's end would close them.
-// The counter "clients" is the JACK clients the set-up left open.
+// The counter "clients" is the program's JACK clients the last set-up left open: the input, the
+// output and the watch, when the objects were made on the JACK server.
 
 #include "app/AppSettings.h"
 #include "app/MidiConnection.h"
@@ -25,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The program's clients a JACK server has, asked by a client of the benchmark's own.
-int JackClientsBesideOwn() {
+int ProgramClientsOpen() {
     const MidiLibraryLog::Quiet quiet;
     jack_client_t* client = jack_client_open("midi setup count", JackNoStartServer, nullptr);
     if (!client) return 0;
@@ -49,7 +50,7 @@ void SetUps(benchmark::State& state) {
         auto connection = std::make_unique<MidiConnection>(*system, settings);
         connection->SetUpMidiPorts();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        clients = JackClientsBesideOwn();
+        clients = ProgramClientsOpen();
         connection.reset();
         system.reset();
     }
