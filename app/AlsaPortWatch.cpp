@@ -1,5 +1,7 @@
 #include "app/AlsaPortWatch.h"
 
+#include "app/MidiLibraryLog.h"
+
 #include <alsa/asoundlib.h>
 
 #include <cerrno>
@@ -40,12 +42,18 @@ AlsaPortWatch::~AlsaPortWatch() {
     Close();
 }
 
-bool AlsaPortWatch::Start(std::function<void(MidiNotice)> notify) {
+bool AlsaPortWatch::Open() {
+    const MidiLibraryLog::Quiet quiet;
     if (snd_seq_open(&sequencer_, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) {
         sequencer_ = nullptr;
         return false;
     }
     snd_seq_set_client_name(sequencer_, kClientName);
+    return true;
+}
+
+bool AlsaPortWatch::Start(std::function<void(MidiNotice)> notify) {
+    if (!sequencer_) return false;
     // Written to by the announce port alone: the subscription is the client's own, and no other
     // client may subscribe.
     const int port = snd_seq_create_simple_port(sequencer_, "announcements", SND_SEQ_PORT_CAP_WRITE,

@@ -33,20 +33,19 @@ JackPortWatch::~JackPortWatch() {
     if (client_) jack_client_close(client_);
 }
 
+bool JackPortWatch::Open() {
+    const MidiLibraryLog::Quiet quiet;
+    jack_status_t status{};
+    client_ = jack_client_open(kClientName, JackNoStartServer, &status);
+    return client_ != nullptr;
+}
+
 bool JackPortWatch::Start(std::function<void(MidiNotice)> notify) {
-    notify_ = std::move(notify);
-    {
-        const MidiLibraryLog::Quiet quiet;
-        jack_status_t status{};
-        client_ = jack_client_open(kClientName, JackNoStartServer, &status);
-    }
     if (!client_) return false;
+    notify_ = std::move(notify);
     // The callbacks are set before the client is activated, as JACK asks.
     const bool watching = jack_set_port_registration_callback(client_, &OnPortRegistration, &notify_) == 0 &&
                           jack_set_port_rename_callback(client_, &OnPortRename, &notify_) == 0;
     jack_on_shutdown(client_, &OnShutdown, &notify_);
-    if (watching && jack_activate(client_) == 0) return true;
-    jack_client_close(client_);
-    client_ = nullptr;
-    return false;
+    return watching && jack_activate(client_) == 0;
 }

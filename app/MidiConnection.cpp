@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 // Sections: set-up; opening and choosing ports; notices; input; sending.
 
@@ -67,10 +68,12 @@ bool MidiConnection::SetUpMidiPorts() {
         output_.reset();
     }
     MidiFailure failure;
-    input_ = system_.CreateInput(std::string(kInputClientName), kInputQueueLimit, failure);
-    if (input_) {
+    MidiPortObjects made = system_.CreatePorts(std::string(kInputClientName), kInputQueueLimit,
+                                               std::string(kOutputClientName), failure);
+    input_ = std::move(made.input);
+    {
         const std::lock_guard<std::mutex> lock(outputMutex_);
-        output_ = system_.CreateOutput(std::string(kOutputClientName), failure);
+        output_ = std::move(made.output);
     }
     if (!HasSystem()) {
         ShowCreationFailure(failure);

@@ -56,6 +56,12 @@ enum class MidiNotice : uint8_t {
     kSystemGone,   // the system ended under the program (a JACK server that shut down)
 };
 
+// The two objects a system makes together; both or neither.
+struct MidiPortObjects {
+    std::unique_ptr<MidiInputObject> input;
+    std::unique_ptr<MidiOutputObject> output;
+};
+
 class MidiSystem {
   public:
     virtual ~MidiSystem() = default;
@@ -69,10 +75,9 @@ class MidiSystem {
     // Ends the watch; notify is not called any more once this returns.
     virtual void StopNotices() = 0;
 
-    // A new object under the client name; nullptr with the failure filled in when the system
-    // has none to give.
-    virtual std::unique_ptr<MidiInputObject> CreateInput(const std::string& clientName, unsigned queueLimit,
-                                                         MidiFailure& failure) = 0;
-    virtual std::unique_ptr<MidiOutputObject> CreateOutput(const std::string& clientName,
-                                                           MidiFailure& failure) = 0;
+    // A new input object and a new output object, on one system, under their client names; the
+    // watch of the objects made before ends. Neither, with the failure filled in, when no system
+    // has them to give.
+    virtual MidiPortObjects CreatePorts(const std::string& inputClientName, unsigned queueLimit,
+                                        const std::string& outputClientName, MidiFailure& failure) = 0;
 };

@@ -158,42 +158,35 @@ std::string MidiSystemRt::NoSystemText(const std::vector<Api>& apis) {
     return "no MIDI system";
 }
 
-template <typename Made, typename Make>
-std::unique_ptr<Made> MidiSystemRt::Create(MidiFailure& failure, const Make& make) {
+MidiPortObjects MidiSystemRt::CreatePorts(const std::string& inputClientName, unsigned queueLimit,
+                                          const std::string& outputClientName, MidiFailure& failure) {
+    StopNotices();
+    madeOn_.reset();
     failure = {MidiFailure::kNoSystem, NoSystemText(apis_)};
     bool answered = false;
     for (Api api : apis_) {
-        if (!IsCompiled(RtApiOf(api)) || !Answers(api)) continue;
+        if (!IsCompiled(RtApiOf(api)) || !OpenWatch(api)) continue;
         answered = true;
         try {
-            std::unique_ptr<Made> made = make(RtApiOf(api));
+            MidiPortObjects made;
+            made.input = std::make_unique<RtInput>(
+                std::make_unique<RtMidiIn>(RtApiOf(api), inputClientName, queueLimit));
+            made.output =
+                std::make_unique<RtOutput>(std::make_unique<RtMidiOut>(RtApiOf(api), outputClientName));
             failure = {};
             saidNoSystem_ = false;
             madeOn_ = api;
             return made;
         } catch (const RtMidiError& error) {
             failure = MidiErrorTrap::FailureOf(error.getType(), error.getMessage());
+            StopNotices();
         }
     }
     if (!answered && !saidNoSystem_ && noSystem) {
         noSystem(failure.message);
         saidNoSystem_ = true;
     }
-    return nullptr;
-}
-
-std::unique_ptr<MidiInputObject> MidiSystemRt::CreateInput(const std::string& clientName, unsigned queueLimit,
-                                                           MidiFailure& failure) {
-    return Create<MidiInputObject>(failure, [&](RtMidi::Api api) {
-        return std::make_unique<RtInput>(std::make_unique<RtMidiIn>(api, clientName, queueLimit));
-    });
-}
-
-std::unique_ptr<MidiOutputObject> MidiSystemRt::CreateOutput(const std::string& clientName,
-                                                             MidiFailure& failure) {
-    return Create<MidiOutputObject>(failure, [&](RtMidi::Api api) {
-        return std::make_unique<RtOutput>(std::make_unique<RtMidiOut>(api, clientName));
-    });
+    return {};
 }
 
 // Asking a JACK server in full starts and ends threads of the JACK library, and waits a little,
@@ -206,15 +199,11 @@ bool MidiSystemRt::SystemAnswers() {
     });
 }
 
+// The client opened as the objects were made serves the first watch; a later one opens its own.
 bool MidiSystemRt::WatchNotices(std::function<void(MidiNotice)> notify) {
-    StopNotices();
-    if (madeOn_ == Api::kAlsa) {
-        alsaWatch_ = std::make_unique<AlsaPortWatch>();
-        if (alsaWatch_->Start(std::move(notify))) return true;
-    } else if (madeOn_ == Api::kJack) {
-        jackWatch_ = std::make_unique<JackPortWatch>();
-        if (jackWatch_->Start(std::move(notify))) return true;
-    }
+    if (!watchOpened_ && !(madeOn_ && OpenWatch(*madeOn_))) return false;
+    watchOpened_ = false;
+    if (alsaWatch_ ? alsaWatch_->Start(std::move(notify)) : jackWatch_->Start(std::move(notify))) return true;
     StopNotices();
     return false;
 }
@@ -222,4 +211,18 @@ bool MidiSystemRt::WatchNotices(std::function<void(MidiNotice)> notify) {
 void MidiSystemRt::StopNotices() {
     alsaWatch_.reset();
     jackWatch_.reset();
+    watchOpened_ = false;
+}
+
+bool MidiSystemRt::OpenWatch(Api api) {
+    StopNotices();
+    if (api == Api::kAlsa) {
+        alsaWatch_ = std::make_unique<AlsaPortWatch>();
+        watchOpened_ = alsaWatch_->Open();
+    } else {
+        jackWatch_ = std::make_unique<JackPortWatch>();
+        watchOpened_ = jackWatch_->Open();
+    }
+    if (!watchOpened_) StopNotices();
+    return watchOpened_;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The system's MIDI ports through RtMidi: the ALSA sequencer on a desktop, or a JACK server where
-// ALSA has no sequencer device. Each system is asked quietly whether it answers before RtMidi is
-// given it, so that a missing one leaves no library messages behind. RtMidi's errors are caught
-// here and handed on as MidiFailure; its warnings go to the MIDI library log. RtMidi tells
-// nothing of ports that come and go, so the notices come from the system's own library (the
-// sequencer's announcements, the JACK server's callbacks).
+// ALSA has no sequencer device. RtMidi tells nothing of ports that come and go, so the notices
+// come from the system's own library (the sequencer's announcements, the JACK server's
+// callbacks), through a client of the watch's own. That client is opened quietly before RtMidi
+// is given the system: it answers whether the system is there, so that a missing one leaves no
+// library messages behind, and it is kept as the watch of the objects made then. RtMidi's errors
+// are caught here and handed on as MidiFailure; its warnings go to the MIDI library log.
 
 #include "app/AlsaPortWatch.h"
 #include "app/JackPortWatch.h"
@@ -23,8 +24,8 @@ class MidiSystemRt : public MidiSystem {
         kJack, // a running JACK server
     };
 
-    // Each new object takes the first of these APIs that RtMidi was built with and that can be
-    // opened; when none can, the last error is the failure.
+    // The objects are made on the first of these APIs that RtMidi was built with, whose system
+    // answers and on which RtMidi makes them; when none does, the last error is the failure.
     explicit MidiSystemRt(std::vector<Api> apis = {Api::kAlsa, Api::kJack});
 
     // Told in one line when no system answers, such as "no MIDI system: neither the ALSA sequencer
@@ -32,29 +33,28 @@ class MidiSystemRt : public MidiSystem {
     std::function<void(const std::string& finding)> noSystem;
 
     // Whether the system answers: the ALSA sequencer opens, or a JACK server takes a client. Its
-    // messages are dropped.
+    // messages are dropped. The client is closed again.
     static bool Answers(Api api);
     // The finding when none of the APIs answers.
     static std::string NoSystemText(const std::vector<Api>& apis);
 
-    std::unique_ptr<MidiInputObject> CreateInput(const std::string& clientName, unsigned queueLimit,
-                                                 MidiFailure& failure) override;
-    std::unique_ptr<MidiOutputObject> CreateOutput(const std::string& clientName,
-                                                   MidiFailure& failure) override;
+    MidiPortObjects CreatePorts(const std::string& inputClientName, unsigned queueLimit,
+                                const std::string& outputClientName, MidiFailure& failure) override;
 
     bool SystemAnswers() override;
     bool WatchNotices(std::function<void(MidiNotice)> notify) override;
     void StopNotices() override;
 
   private:
-    // The first API that answers, nullptr and the failure when none does.
-    template <typename Made, typename Make>
-    std::unique_ptr<Made> Create(MidiFailure& failure, const Make& make);
+    // Opens the client of a watch on the API in place of the watch before; false, and no watch,
+    // when the system does not take it.
+    bool OpenWatch(Api api);
 
     std::vector<Api> apis_;                    // in the order they are tried
     bool saidNoSystem_ = false;                // noSystem was told, and no system answered since
-    std::optional<Api> madeOn_;                // the API of the last object made
+    std::optional<Api> madeOn_;                // the API of the last objects made, none after a failure
     unsigned looksWithoutJackSocket_ = 0;      // SystemAnswers calls that saw no JACK server's socket
+    bool watchOpened_ = false;                 // the watch's client is open, its notices not yet asked for
     std::unique_ptr<AlsaPortWatch> alsaWatch_; // the watch while the objects are the sequencer's
     std::unique_ptr<JackPortWatch> jackWatch_; // the watch while they are a JACK server's
 };

@@ -39,15 +39,12 @@ class MidiFakeSystem : public MidiSystem {
     };
     Ports ports;
 
-    std::unique_ptr<MidiInputObject> CreateInput(const std::string& /*clientName*/, unsigned /*queueLimit*/,
-                                                 MidiFailure& failure) override {
+    MidiPortObjects CreatePorts(const std::string& /*inputClientName*/, unsigned /*queueLimit*/,
+                                const std::string& /*outputClientName*/, MidiFailure& failure) override {
+        ports.notify = nullptr;
         failure = Creation();
-        return failure.Failed() ? nullptr : std::make_unique<Input>(ports);
-    }
-    std::unique_ptr<MidiOutputObject> CreateOutput(const std::string& /*clientName*/,
-                                                   MidiFailure& failure) override {
-        failure = Creation();
-        return failure.Failed() ? nullptr : std::make_unique<Output>(ports);
+        if (failure.Failed()) return {};
+        return {std::make_unique<Input>(ports), std::make_unique<Output>(ports)};
     }
 
     bool SystemAnswers() override {

@@ -26,11 +26,12 @@ TEST(MidiSystemRt, WithNoJackServerItSaysSoOnceAndTheLibrariesSayNothing) {
     testing::internal::CaptureStdout();
     for (int i = 0; i < 2; ++i) {
         MidiFailure failure;
-        EXPECT_EQ(system.CreateInput("in", 16, failure), nullptr);
+        const MidiPortObjects made = system.CreatePorts("in", 16, "out", failure);
+        EXPECT_EQ(made.input, nullptr);
+        EXPECT_EQ(made.output, nullptr);
         EXPECT_EQ(failure.message, "no MIDI system: no JACK server is running");
         EXPECT_EQ(failure.kind, MidiFailure::kNoSystem);
-        EXPECT_EQ(system.CreateOutput("out", failure), nullptr);
-        EXPECT_TRUE(failure.Failed());
+        EXPECT_FALSE(system.WatchNotices([](MidiNotice) {}));
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
