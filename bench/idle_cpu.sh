@@ -3,6 +3,7 @@
 # editor's figures, its references' and their ratios against the targets:
 #   idle CPU, no MIDI system              window with an empty 16 ms timer             <= 1.25
 #   idle CPU, JACK running                bare window with two idle JACK clients       <= 1.25
+#                                         16 ms timer window with two idle JACK clients  <= 1.25
 #   exec to first frame, no MIDI system   bare window                                  <= 1.25
 #   exec to first frame, JACK running     bare window with two JACK clients            <= 1.25
 #   anonymous memory, scale 1 / scale 2   bare window of the editor's size at that scale  <= 1.3 / 1.6
@@ -10,7 +11,10 @@
 # own, first with no MIDI system (no ALSA sequencer, no JACK server) and then with a JACK server
 # (jackd on the dummy driver, under a name of this script's own, stopped at the end). The two JACK
 # clients of the reference stand for the editor's own (its MIDI input and output), each with a
-# port and a process callback, so that their wake-ups are the floor with JACK. The figures:
+# port and a process callback, so that their wake-ups are the floor with JACK. The editor's own
+# 16 ms tick is a floor too: against the bare window with the two clients alone, even a tick that
+# does nothing costs what the empty timer does, so the idle CPU with JACK is also given against the
+# timer window with the two clients, both floors together. The figures:
 #   CPU        time on a core of all its threads over the span (/proc/<pid>/task/*/schedstat),
 #   wake-ups   voluntary + involuntary context switches of all its threads, per second,
 #   first frame  from exec to the first frame drawn, the median of the starts taken in turn with
@@ -21,7 +25,7 @@
 # The span starts 3 s after the first frame. The editor at scale 2 starts with a settings file
 # that sets the 200 % step; each window's size is checked at the end of its span (xwininfo).
 # Builds the Release programs first (KORVEL_FONTS_DIR, when set, names the fonts folder).
-#   bench/idle_cpu.sh [seconds]      (30 s by default: seven spans in all, about 4 minutes)
+#   bench/idle_cpu.sh [seconds]      (30 s by default: eight spans in all, about 5 minutes)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
@@ -79,6 +83,7 @@ describe() { # program; sets command, title, size, settings
     bare) command=("$reference") ;;
     bare-2x) command=("$reference" --size "$size2") size=$size2 ;;
     bare-jack) command=("$reference" --jack-clients 2) ;;
+    timer-jack) command=("$reference" --timer --jack-clients 2) title="16 ms timer window" ;;
     esac
 }
 
@@ -175,7 +180,7 @@ if ! timeout 20 jack_wait --server "$server" --wait --timeout 15 >/dev/null 2>&1
     exit 1
 fi
 first_frames jack editor bare-jack
-for program in editor bare-jack; do measure jack "$program"; done
+for program in editor bare-jack timer-jack; do measure jack "$program"; done
 stop "$jackd_pid"
 jackd_pid=""
 
@@ -186,11 +191,11 @@ row() { # label, figure, format, unit, editor key, reference key, reference name
     if [ -n "${8:-}" ]; then
         verdict=$(awk -v q="$ratio" -v t="$8" 'BEGIN { print (q != "n/a" && q + 0 <= t + 0) ? "within" : "over" }')
     fi
-    LC_NUMERIC=C printf "%-37s %9${3} %-3s %9${3} %-3s  %-40s %6s  %-7s %s\n" "$1" "$editor" "$4" "$ref" "$4" "$7" "$ratio" \
+    LC_NUMERIC=C printf "%-37s %9${3} %-3s %9${3} %-3s  %-42s %6s  %-7s %s\n" "$1" "$editor" "$4" "$ref" "$4" "$7" "$ratio" \
         "${8:+<= $8}" "$verdict"
 }
 heading() { # title[, "target"]
-    printf "\n%-37s %13s %13s  %-40s %6s  %s\n" "$1" editor reference "reference window" ratio "${2:-}"
+    printf "\n%-37s %13s %13s  %-42s %6s  %s\n" "$1" editor reference "reference window" ratio "${2:-}"
 }
 
 echo "Each program alone on one virtual display, untouched for $seconds s from 3 s after its first frame;"
@@ -198,10 +203,11 @@ echo "first frames the median of $starts starts taken in turn; memory at the end
 heading "figure" target
 row "idle CPU, no MIDI system" cpu .3f % none.editor none.timer "window with an empty 16 ms timer" 1.25
 row "idle CPU, JACK running" cpu .3f % jack.editor jack.bare-jack "bare window with two idle JACK clients" 1.25
+row "idle CPU, JACK running" cpu .3f % jack.editor jack.timer-jack "16 ms timer window, two idle JACK clients" 1.25
 row "exec to first frame, no MIDI system" frame .1f ms none.editor none.bare "bare window" 1.25
 row "exec to first frame, JACK running" frame .1f ms jack.editor jack.bare-jack "bare window with two JACK clients" 1.25
 row "anonymous memory, scale 1" anonymous .1f MiB none.editor none.bare "bare window ($size1)" 1.3
 row "anonymous memory, scale 2" anonymous .1f MiB none.editor-2x none.bare-2x "bare window ($size2)" 1.6
 heading "for reading the table"
 row "wake-ups per second, no MIDI system" wakeups .1f "" none.editor none.timer "window with an empty 16 ms timer"
-row "wake-ups per second, JACK running" wakeups .1f "" jack.editor jack.bare-jack "bare window with two idle JACK clients"
+row "wake-ups per second, JACK running" wakeups .1f "" jack.editor jack.timer-jack "16 ms timer window, two idle JACK clients"
