@@ -143,7 +143,10 @@ TEST_F(WindowTest, TheWindowShowsTheBackBufferItselfThroughResizesReopeningAndTh
                shown.height == buffer.Height() && shown.span == buffer.RowSpan();
     };
     EXPECT_TRUE(showsTheBuffer());
-    // A present after a resize shows the new buffer, beyond the old one's edge too.
+    // A present after a resize shows the new buffer, beyond the old one's edge too; what was
+    // presented before it is drawn from the old buffer while that is still there.
+    a->MarkDirty();
+    Tick();
     LoggingControl* far = Add("far", {210, 110, 239, 119});
     graphics->ResizeGraphicsWindow(240, 120);
     EXPECT_TRUE(showsTheBuffer());
