@@ -2,15 +2,18 @@
 // built-in skin and the real fonts, at scales 1, 1.5 and 2 and in each operation mode:
 //   BM_LayoutPass      one layout pass (every control and its parts placed, the per-mode blocks
 //                      and lane titles included);
-//   BM_BufferCopy      one plain copy of a back buffer of the window's size to the window;
-//   BM_FullRepaint     every control marked and painted into the back buffer, then copied to
+//   BM_BufferCopy      one plain copy of the back buffer's pixels into an image of its size: what
+//                      a window that keeps an image of its own would pay on every whole present;
+//   BM_FullRepaint     every control marked and painted into the back buffer, then presented to
 //                      the window, as a scale change, a resize or a skin change leaves it to do;
 //   BM_IdleTick        one timer tick while nothing changed;
 //   BM_ValueBoxTick    the tick after one value box's parameter changed;
 //   BM_LedTick         the tick after one LED (the receive indicator) went on or off;
 //   BM_StepLaneTick    the tick after all the steps of a lane (the one the matrix shows) changed.
-// Times are the benchmark thread's own CPU time. Each figure also comes as a ratio: x_copy to
-// the buffer copy measured in the same run, and for the ticks x_full to a full repaint.
+// The headless window presents as the desktop one does: it shows the back buffer's own pixels,
+// and a present only notes the area. Times are the benchmark thread's own CPU time. Each figure
+// also comes as a ratio: x_copy to the buffer copy measured in the same run, and for the ticks
+// x_full to a full repaint.
 
 #include "app/Korvel.h"
 #include "controls/GuiMetrics.h"
@@ -99,7 +102,14 @@ struct OpenEditor {
         SetParamValue(current, param, current.currentProgram, value, false);
         ApplyParamChange(current, param, kChangeRefresh);
     }
-    void CopyBuffer() { screen->Present(win->BackBuffer().View(), {0, 0, win->Width(), win->Height()}); }
+    void CopyBuffer() {
+        const LICE_SysBitmap& buffer = win->BackBuffer();
+        const size_t pixels = size_t(buffer.RowSpan()) * size_t(buffer.Height());
+        copy.resize(pixels);
+        std::copy_n(buffer.Bits(), pixels, copy.data());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
 
     FakeClock clock{41000};
     UnitLink link{clock};
@@ -107,6 +117,7 @@ struct OpenEditor {
     std::unique_ptr<PlatformWindow> screen;
     std::unique_ptr<Korvel> plug;
     IGraphicsWin* win = nullptr; // owned by the main object
+    std::vector<uint32_t> copy;  // the image BM_BufferCopy copies the back buffer into
 };
 
 // The time the thread spent on the work: on a machine other programs share, what waiting for a

@@ -85,7 +85,9 @@ IGraphics::IGraphics(IPlugBase* plugIn, int width, int height, PlatformWindow* w
     designHeight = int(float(height_) / scaleFactor);
 }
 
-IGraphics::~IGraphics() = default;
+IGraphics::~IGraphics() {
+    if (window_ != nullptr) window_->ShowBuffer({});
+}
 
 void IGraphics::SetSize(int width, int height) {
     width_ = std::max(width, 0);
@@ -98,7 +100,15 @@ void IGraphics::SetSize(int width, int height) {
 }
 
 void IGraphics::CreateBackBuffer() {
-    backBuffer_.Resize(width_, height_);
+    // The window reads the buffer's own pixels whenever it draws: it lets go of the old one
+    // before that is freed, and the new one is laid out as the window needs to show it.
+    if (window_ == nullptr) {
+        backBuffer_.Resize(width_, height_);
+        return;
+    }
+    window_->ShowBuffer({});
+    backBuffer_.Resize(width_, height_, window_->RowSpanFor(width_));
+    window_->ShowBuffer(backBuffer_.View());
 }
 
 // ---- control list, bindings and look-up
@@ -472,7 +482,7 @@ bool IGraphics::BlitBackBuffer(const IRECT* rect) {
     if (w <= 0 || h <= 0) return true;
     PixelRect area{rect->left, rect->top, int(std::min<int64_t>(w, INT32_MAX)),
                    int(std::min<int64_t>(h, INT32_MAX))};
-    window_->Present(backBuffer_.View(), area.ClippedTo(backBuffer_.Width(), backBuffer_.Height()));
+    window_->Present(area.ClippedTo(backBuffer_.Width(), backBuffer_.Height()));
     return true;
 }
 

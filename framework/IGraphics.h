@@ -50,6 +50,7 @@ class IGraphics {
 
     // Size and buffers.
     virtual void SetSize(int width, int height);
+    // A new back buffer of the pixel size, all 0, which the window shows from then on.
     void CreateBackBuffer();
     LICE_SysBitmap& BackBuffer() { return backBuffer_; }
     int Width() const { return width_; }
@@ -93,7 +94,8 @@ class IGraphics {
     virtual void RequestRepaint(const IRECT* rect);
     virtual bool PrepareFolder(const std::string& path);
     virtual float GetWindowDpiScale();
-    // Copies the area (right and bottom the last pixel) to the window.
+    // The area (right and bottom the last pixel) holds new pixels for the window, which shows
+    // the back buffer's own.
     virtual bool BlitBackBuffer(const IRECT* rect);
     virtual void ResizeWindowOnly(int width, int height);
     virtual bool HasWindow();

@@ -30,8 +30,14 @@ void PlatformWindow::Invalidate(const PixelRect& area) {
 void PlatformWindow::UpdateNow() {
     backend_->UpdateNow();
 }
-void PlatformWindow::Present(const PixelView& buffer, const PixelRect& area) {
-    backend_->Present(buffer, area);
+void PlatformWindow::ShowBuffer(const PixelView& buffer) {
+    backend_->ShowBuffer(buffer);
+}
+int PlatformWindow::RowSpanFor(int width) const {
+    return backend_->RowSpanFor(width);
+}
+void PlatformWindow::Present(const PixelRect& area) {
+    backend_->Present(area);
 }
 void PlatformWindow::StartTimer(int intervalMs) {
     backend_->StartTimer(intervalMs);

@@ -21,7 +21,9 @@ class PlatformWindow {
 
     void Invalidate(const PixelRect& area);
     void UpdateNow();
-    void Present(const PixelView& buffer, const PixelRect& area);
+    void ShowBuffer(const PixelView& buffer);
+    int RowSpanFor(int width) const;
+    void Present(const PixelRect& area);
 
     void StartTimer(int intervalMs);
     void StopTimer();

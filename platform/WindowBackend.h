@@ -1,7 +1,7 @@
 #pragma once
-// What every platform backend offers the window: a surface that shows the framework's
-// back buffer, a periodic timer on the GUI thread, input, font files and a clock, and the
-// dialogs, menus, text entry, shell and device notices the program asks of its platform.
+// What every platform backend offers the window: a surface that shows the framework's back
+// buffer's own pixels, a periodic timer on the GUI thread, input, font files and a clock, and
+// the dialogs, menus, text entry, shell and device notices the program asks of its platform.
 // PlatformWindow is the public face; each platform supplies one class derived from this.
 
 #include "platform/PlatformDialogs.h"
@@ -35,8 +35,17 @@ class WindowBackend {
     // Asks for a paint request of the area; UpdateNow delivers pending requests at once.
     virtual void Invalidate(const PixelRect& area) = 0;
     virtual void UpdateNow() = 0;
-    // Shows the area of the buffer at the same place of the window (clipped to both).
-    virtual void Present(const PixelView& buffer, const PixelRect& area) = 0;
+    // The buffer the window shows, at its top-left corner, from now on: the window reads its
+    // pixels whenever it draws, so the buffer must stay alive and in place until another one (or
+    // none, {}) is shown; the window stays attached to it while it closes and opens again. Where
+    // the buffer does not reach, the window is black.
+    virtual void ShowBuffer(const PixelView& buffer) = 0;
+    // The row span (pixels from one row to the next) that a buffer of this width needs for the
+    // window to show its own pixels.
+    virtual int RowSpanFor(int width) const = 0;
+    // The area of the shown buffer holds new pixels: the window shows them when it next draws
+    // (inside a paint request, as that request ends). Clipped to the buffer and the window.
+    virtual void Present(const PixelRect& area) = 0;
 
     // A periodic timer; a new start replaces the old one. It keeps running inside popup
     // menus and dialogs and while the window is minimised.

@@ -221,7 +221,18 @@ struct GtkSignals {
             if (!area.IsEmpty()) b->events->onPaint(area);
             b->drawing_ = false;
         }
-        // Whatever the program drew or not, the window shows its last pixels.
+        // Whatever the program drew or not, the window shows the buffer's pixels, and black
+        // where the buffer does not reach.
+        const int shownWidth = b->surface_ ? b->shown_.width : 0;
+        const int shownHeight = b->surface_ ? b->shown_.height : 0;
+        if (shownWidth < b->width_ || shownHeight < b->height_) {
+            const double s = b->scale_;
+            cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_rectangle(cr, 0.0, 0.0, b->width_ / s, b->height_ / s);
+            cairo_rectangle(cr, 0.0, 0.0, shownWidth / s, shownHeight / s);
+            cairo_fill(cr);
+        }
         if (b->surface_ != nullptr) {
             cairo_set_source_surface(cr, b->surface_, 0, 0);
             cairo_paint(cr);
@@ -230,10 +241,14 @@ struct GtkSignals {
         return TRUE;
     }
 
+    // The window may take its new size before the program gives its buffer one: until then it
+    // shows the buffer it has, as large as that is.
     static void SizeAllocate(GtkWidget*, GdkRectangle* allocation, GtkBackend* b) {
         const int w = allocation->width * b->scale_, h = allocation->height * b->scale_;
         if (w <= 0 || h <= 0 || (w == b->width_ && h == b->height_)) return;
-        b->MakeSurface(w, h);
+        b->width_ = w;
+        b->height_ = h;
+        b->pending_ = b->pending_.ClippedTo(w, h);
         if (!b->iconified_ && b->events && b->events->onResize) b->events->onResize(w, h);
     }
 
@@ -457,7 +472,7 @@ bool GtkBackend::OpenWindow(int width, int height, const std::string& title) {
 
     width_ = width;
     height_ = height;
-    MakeSurface(width, height);
+    MakeSurface();
     // Ctrl-C in the terminal and the end of the desktop session close the window as the user
     // would, while it is open.
     static_assert(std::size(kCloseSignals) == std::tuple_size_v<decltype(signalSources_)>);
@@ -498,8 +513,7 @@ void GtkBackend::ForgetWindow(bool destroy) {
     g_signal_handlers_disconnect_by_data(area_, this);
     if (destroy) gtk_widget_destroy(window_);
     window_ = overlay_ = area_ = nullptr;
-    if (surface_ != nullptr) cairo_surface_destroy(surface_);
-    surface_ = nullptr;
+    DropSurface();
     width_ = height_ = 0;
     pending_ = {};
     lastPressButton_ = 0;
@@ -507,24 +521,35 @@ void GtkBackend::ForgetWindow(bool destroy) {
 
 void GtkBackend::ResizeWindow(int width, int height) {
     if (window_ == nullptr || width <= 0 || height <= 0) return;
-    MakeSurface(width, height);
-    gtk_window_resize(GTK_WINDOW(window_), (width + scale_ - 1) / scale_, (height + scale_ - 1) / scale_);
-}
-
-void GtkBackend::MakeSurface(int width, int height) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_surface_set_device_scale(surface, scale_, scale_);
-    if (surface_ != nullptr) {
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_surface(cr, surface_, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface_);
-    }
-    surface_ = surface;
     width_ = width;
     height_ = height;
     pending_ = pending_.ClippedTo(width, height);
+    gtk_window_resize(GTK_WINDOW(window_), (width + scale_ - 1) / scale_, (height + scale_ - 1) / scale_);
+}
+
+void GtkBackend::MakeSurface() {
+    DropSurface();
+    if (window_ == nullptr || shown_.pixels == nullptr || shown_.width <= 0 || shown_.height <= 0) return;
+    // The buffer's words are RGB24's own layout. Cairo only ever reads the surface (it is a
+    // source, never drawn into), so the program's writes need no flush, only the marking of
+    // what changed.
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(shown_.pixels));
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, shown_.width,
+                                                                   shown_.height, shown_.span * 4);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_surface_set_device_scale(surface, scale_, scale_);
+    surface_ = surface;
+}
+
+void GtkBackend::DropSurface() {
+    if (surface_ == nullptr) return;
+    // A finished surface no longer touches the memory, whoever may still hold a reference to it.
+    cairo_surface_finish(surface_);
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
 }
 
 // ---- painting and the timer
@@ -552,17 +577,19 @@ void GtkBackend::UpdateNow() {
     if (events && events->onPaint) events->onPaint(area);
 }
 
-void GtkBackend::Present(const PixelView& buffer, const PixelRect& area) {
-    if (surface_ == nullptr || buffer.pixels == nullptr) return;
-    const PixelRect clip = area.ClippedTo(std::min(width_, buffer.width), std::min(height_, buffer.height));
+void GtkBackend::ShowBuffer(const PixelView& buffer) {
+    shown_ = buffer;
+    MakeSurface();
+}
+
+int GtkBackend::RowSpanFor(int width) const {
+    return (cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, std::max(width, 0)) + 3) / 4;
+}
+
+void GtkBackend::Present(const PixelRect& area) {
+    if (surface_ == nullptr) return;
+    const PixelRect clip = area.ClippedTo(std::min(width_, shown_.width), std::min(height_, shown_.height));
     if (clip.IsEmpty()) return;
-    cairo_surface_flush(surface_);
-    unsigned char* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
-    // The buffer's words are RGB24's own layout: rows are copied as they are.
-    for (int y = clip.y; y < clip.y + clip.height; ++y)
-        std::memcpy(data + size_t(y) * size_t(stride) + size_t(clip.x) * 4,
-                    buffer.pixels + size_t(y) * size_t(buffer.span) + clip.x, size_t(clip.width) * 4);
     cairo_surface_mark_dirty_rectangle(surface_, clip.x, clip.y, clip.width, clip.height);
     if (!drawing_) QueueDraw(clip);
 }

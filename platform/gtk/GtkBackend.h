@@ -1,11 +1,11 @@
 #pragma once
 // The desktop backend: one GTK 3 top-level window whose drawing area shows the program's back
-// buffer, a GLib timer that keeps running inside menus and dialogs, mouse and keys, GTK popup
-// menus run modally, a GtkEntry laid over the window for text entry, GTK file dialogs and
-// message boxes, GIO for links and the network check, and a libudev monitor in the GUI loop
-// for USB notices. Program texts are converted between Windows-1252 and UTF-8 at the toolkit.
-// SIGINT and SIGTERM, and the window destroyed by another program, close the window through the
-// same close handler as the user's close request.
+// buffer's own pixels (a cairo surface made over its memory), a GLib timer that keeps running inside menus
+// and dialogs, mouse and keys, GTK popup menus run modally, a GtkEntry laid over the window for text entry,
+// GTK file dialogs and message boxes, GIO for links and the network check, and a libudev monitor in the GUI
+// loop for USB notices. Program texts are converted between Windows-1252 and UTF-8 at the toolkit. SIGINT and
+// SIGTERM, and the window destroyed by another program, close the window through the same close handler as
+// the user's close request.
 
 #include "platform/WindowBackend.h"
 
@@ -36,7 +36,9 @@ class GtkBackend : public WindowBackend {
     void ResizeWindow(int width, int height) override;
     void Invalidate(const PixelRect& area) override;
     void UpdateNow() override;
-    void Present(const PixelView& buffer, const PixelRect& area) override;
+    void ShowBuffer(const PixelView& buffer) override;
+    int RowSpanFor(int width) const override;
+    void Present(const PixelRect& area) override;
     void StartTimer(int intervalMs) override;
     void StopTimer() override;
     float DpiScale() const override;
@@ -69,12 +71,15 @@ class GtkBackend : public WindowBackend {
     GtkWidget* TopLevel() const { return window_; }
     GtkWidget* DrawingArea() const { return area_; }
     GtkWidget* TextEntryWidget() const { return entry_; }
+    cairo_surface_t* Surface() const { return surface_; }
 
   private:
     friend struct GtkSignals;
     explicit GtkBackend(std::string fontsFolder) : fontsFolder_(std::move(fontsFolder)) {}
-    // A new surface of the pixel size, keeping what the old one showed.
-    void MakeSurface(int width, int height);
+    // The surface over the shown buffer's memory, while there is a window and a buffer.
+    void MakeSurface();
+    // Lets go of the surface: from then on nothing reads the buffer's memory through it.
+    void DropSurface();
     // A pixel area in the toolkit's units, covering it whole.
     void QueueDraw(const PixelRect& area);
     // The window is to close: the program's close handler, else the window just closes.
@@ -87,7 +92,8 @@ class GtkBackend : public WindowBackend {
     GtkWidget* overlay_ = nullptr;       // holds the drawing area and, over it, the text entry
     GtkWidget* area_ = nullptr;          // the drawing area that shows surface_
     GtkWidget* entry_ = nullptr;         // the open text entry, or none
-    cairo_surface_t* surface_ = nullptr; // what the window shows: width_ × height_ pixels, RGB24
+    PixelView shown_;                    // the buffer the window shows, or none
+    cairo_surface_t* surface_ = nullptr; // RGB24 over shown_'s own pixels while the window is open
     int width_ = 0;                      // client size in pixels
     int height_ = 0;
     int scale_ = 1;                 // device pixels per toolkit unit

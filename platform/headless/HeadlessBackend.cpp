@@ -23,6 +23,11 @@ int IdAlongPath(const PlatformMenu& menu, const std::vector<int>& path) {
     return -1;
 }
 
+// Whether area a lies wholly inside area b.
+bool Inside(const PixelRect& a, const PixelRect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
+}
+
 } // namespace
 
 HeadlessBackend::HeadlessBackend(std::string fontsFolder) : fontsFolder_(std::move(fontsFolder)) {
@@ -39,6 +44,7 @@ bool HeadlessBackend::OpenWindow(int width, int height, const std::string& title
 }
 
 void HeadlessBackend::CloseWindow() {
+    Draw();
     open_ = false;
     entryOpen_ = false;
     pending_ = {};
@@ -63,16 +69,41 @@ void HeadlessBackend::UpdateNow() {
     if (events && events->onPaint) events->onPaint(area);
 }
 
-void HeadlessBackend::Present(const PixelView& buffer, const PixelRect& area) {
-    if (!open_ || buffer.pixels == nullptr) return;
-    PixelRect clip = area.ClippedTo(std::min(width_, buffer.width), std::min(height_, buffer.height));
+void HeadlessBackend::ShowBuffer(const PixelView& buffer) {
+    // What was presented from the buffer that goes is drawn while it is still there.
+    Draw();
+    shown_ = buffer;
+}
+
+void HeadlessBackend::Present(const PixelRect& area) {
+    if (!open_ || shown_.pixels == nullptr) return;
     ++presents_;
-    for (int y = clip.y; y < clip.y + clip.height; ++y) {
-        const uint32_t* from = buffer.pixels + size_t(y) * size_t(buffer.span) + clip.x;
-        uint32_t* to = screen_.data() + size_t(y) * size_t(width_) + clip.x;
-        // The window shows colour only, as a plain copy to the screen does.
-        for (int i = 0; i < clip.width; ++i) to[i] = from[i] | 0xFF000000u;
+    const PixelRect clip = area.ClippedTo(std::min(width_, shown_.width), std::min(height_, shown_.height));
+    if (clip.IsEmpty()) return;
+    for (const PixelRect& earlier : presented_)
+        if (Inside(clip, earlier)) return;
+    std::erase_if(presented_, [&](const PixelRect& earlier) { return Inside(earlier, clip); });
+    presented_.push_back(clip);
+    if (presented_.size() > kMaxPresented) {
+        PixelRect all;
+        for (const PixelRect& earlier : presented_) all = all.United(earlier);
+        presented_.assign(1, all);
     }
+}
+
+void HeadlessBackend::Draw() const {
+    for (const PixelRect& area : presented_) {
+        if (shown_.pixels == nullptr) break;
+        const PixelRect clip =
+            area.ClippedTo(std::min(width_, shown_.width), std::min(height_, shown_.height));
+        for (int y = clip.y; y < clip.y + clip.height; ++y) {
+            const uint32_t* from = shown_.pixels + size_t(y) * size_t(shown_.span) + clip.x;
+            uint32_t* to = screen_.data() + size_t(y) * size_t(width_) + clip.x;
+            // The window shows colour only, as a plain copy to the screen does.
+            for (int i = 0; i < clip.width; ++i) to[i] = from[i] | 0xFF000000u;
+        }
+    }
+    presented_.clear();
 }
 
 void HeadlessBackend::StartTimer(int intervalMs) {
@@ -215,11 +246,13 @@ bool HeadlessBackend::AddFontFile(const std::string& path) {
 // ---- what the window shows
 
 PixelView HeadlessBackend::Screen() const {
+    Draw();
     return {screen_.data(), width_, height_, width_};
 }
 
 uint32_t HeadlessBackend::ScreenPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    Draw();
     return screen_[size_t(y) * size_t(width_) + size_t(x)];
 }
 

@@ -3,6 +3,11 @@
 // input, ticks the timer, pumps paint requests and reads or saves what the window shows.
 // Popup menus, file dialogs, message boxes and text entries are answered from a script of
 // answers the test queues, and everything shown is recorded.
+//
+// Its screen is drawn as a desktop window draws: a present only notes the area, and the area's
+// pixels are read from the shown buffer when the window next draws, which here is when the test
+// reads the screen (or the buffer is about to go, or the window closes). So the screen shows
+// what the program drew and presented, and a present costs what it costs on the desktop.
 
 #include "platform/UsbDeviceNotice.h"
 #include "platform/WindowBackend.h"
@@ -23,7 +28,9 @@ class HeadlessBackend : public WindowBackend {
     void ResizeWindow(int width, int height) override;
     void Invalidate(const PixelRect& area) override;
     void UpdateNow() override;
-    void Present(const PixelView& buffer, const PixelRect& area) override;
+    void ShowBuffer(const PixelView& buffer) override;
+    int RowSpanFor(int width) const override { return width; }
+    void Present(const PixelRect& area) override;
     void StartTimer(int intervalMs) override;
     void StopTimer() override;
     float DpiScale() const override { return dpiScale; }
@@ -101,11 +108,12 @@ class HeadlessBackend : public WindowBackend {
 
     int TimerInterval() const { return timerMs_; }     // 0 while stopped
     PixelRect PendingArea() const { return pending_; } // not yet painted
-    int PresentCount() const { return presents_; }     // Present calls so far
+    int PresentCount() const { return presents_; }     // presents of a shown buffer so far
+    PixelView ShownBuffer() const { return shown_; }   // the buffer the window shows, or none
     const std::string& Title() const { return title_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // The window's pixels as last presented (opaque black where nothing was shown).
+    // The window's pixels as presented (opaque black where nothing was shown).
     PixelView Screen() const;
     uint32_t ScreenPixel(int x, int y) const;
     // Saves what the window shows as a PNG file; false on failure.
@@ -117,6 +125,11 @@ class HeadlessBackend : public WindowBackend {
     std::string desktopFolder;    // what DesktopFolder answers
 
   private:
+    static constexpr size_t kMaxPresented = 16;
+
+    // Reads the presented areas from the shown buffer into the screen.
+    void Draw() const;
+
     struct EntryAnswer {
         std::string text; // typed into the entry
         bool commit;      // then Enter (true) or Escape
@@ -126,14 +139,18 @@ class HeadlessBackend : public WindowBackend {
     std::string title_; // its title
     int width_ = 0;     // client size in pixels
     int height_ = 0;
-    std::vector<uint32_t> screen_; // what the window shows, width_ × height_
-    PixelRect pending_;            // invalidated and not yet painted
-    int presents_ = 0;             // Present calls
-    int timerMs_ = 0;              // timer interval, 0 stopped
-    int sinceTickMs_ = 0;          // clock time since the last tick of Advance
-    int64_t clockMs_ = 0;          // the clock, in ms from the start
-    std::string fontsFolder_;      // answer of FontsFolder
-    int pointerX_ = -1;            // the pointer, -1 before the first mouse event
+    mutable std::vector<uint32_t> screen_; // what the window shows, width_ × height_
+    PixelView shown_;                      // the buffer the window shows, or none
+    // Areas presented and not yet drawn; an area inside another is dropped, and past
+    // kMaxPresented areas they become the one area holding them all.
+    mutable std::vector<PixelRect> presented_;
+    PixelRect pending_;       // invalidated and not yet painted
+    int presents_ = 0;        // presents of a shown buffer
+    int timerMs_ = 0;         // timer interval, 0 stopped
+    int sinceTickMs_ = 0;     // clock time since the last tick of Advance
+    int64_t clockMs_ = 0;     // the clock, in ms from the start
+    std::string fontsFolder_; // answer of FontsFolder
+    int pointerX_ = -1;       // the pointer, -1 before the first mouse event
     int pointerY_ = -1;
     int focusRequests_ = 0; // TakeFocus calls
 

@@ -135,4 +135,35 @@ TEST_F(WindowTest, TheTickRunsTheMainTickThenPaintsWhatIsDirty) {
     EXPECT_TRUE(backend->PendingArea().IsEmpty());
 }
 
+TEST_F(WindowTest, TheWindowShowsTheBackBufferItselfThroughResizesReopeningAndTheGraphicsGoing) {
+    const auto showsTheBuffer = [this] {
+        const PixelView shown = backend->ShownBuffer();
+        const LICE_SysBitmap& buffer = graphics->BackBuffer();
+        return shown.pixels == buffer.Bits() && shown.width == buffer.Width() &&
+               shown.height == buffer.Height() && shown.span == buffer.RowSpan();
+    };
+    EXPECT_TRUE(showsTheBuffer());
+    // A present after a resize shows the new buffer, beyond the old one's edge too; what was
+    // presented before it is drawn from the old buffer while that is still there.
+    a->MarkDirty();
+    Tick();
+    LoggingControl* far = Add("far", {210, 110, 239, 119});
+    graphics->ResizeGraphicsWindow(240, 120);
+    EXPECT_TRUE(showsTheBuffer());
+    far->MarkDirty();
+    Tick();
+    EXPECT_EQ(backend->ScreenPixel(239, 119), 0xFFC82828u);
+
+    graphics->CloseGraphicsWindow();
+    ASSERT_TRUE(graphics->OpenGraphicsWindow());
+    EXPECT_TRUE(showsTheBuffer());
+    // What was presented is drawn before the buffer goes with the graphics, and then the window
+    // lets go of it.
+    a->MarkDirty();
+    Tick();
+    graphics.reset();
+    EXPECT_EQ(backend->ShownBuffer().pixels, nullptr);
+    EXPECT_EQ(backend->ScreenPixel(10, 10), 0xFFC82828u);
+}
+
 } // namespace

@@ -80,19 +80,43 @@ TEST_F(HeadlessTest, InvalidatedAreasArriveAsOnePaintClippedToTheWindow) {
     EXPECT_EQ(paints.size(), 1u);
 }
 
-TEST_F(HeadlessTest, PresentCopiesOnlyTheAreaAndOnlyWhatBothBufferAndWindowHave) {
+TEST_F(HeadlessTest, TheScreenShowsThePresentedAreasOfTheShownBufferAsTheyAreWhenItDraws) {
     window->Open(4, 3, "t");
     std::vector<uint32_t> pixels(6 * 2, 0x00123456u); // 6 × 2, wider and lower than the window
-    window->Present({pixels.data(), 6, 2, 6}, {-5, -5, 100, 100});
+    window->ShowBuffer({pixels.data(), 6, 2, 6});
+    window->Present({-5, -5, 100, 100});
     EXPECT_EQ(backend->ScreenPixel(3, 1), 0xFF123456u); // shown opaque
     EXPECT_EQ(backend->ScreenPixel(0, 2), 0xFF000000u); // below the buffer: untouched
     pixels[1] = 0xFFABCDEFu;
-    window->Present({pixels.data(), 6, 2, 6}, {0, 0, 1, 1});
+    window->Present({0, 0, 1, 1});
     EXPECT_EQ(backend->ScreenPixel(1, 0), 0xFF123456u);
-    window->Present({pixels.data(), 6, 2, 6}, {1, 0, 1, 1});
-    EXPECT_EQ(backend->ScreenPixel(1, 0), 0xFFABCDEFu);
-    window->Present({nullptr, 6, 2, 6}, {0, 0, 4, 3});
+    // The window reads the buffer when it draws, so what was drawn after a present shows too.
+    window->Present({1, 0, 1, 1});
+    pixels[1] = 0xFF00FF00u;
+    EXPECT_EQ(backend->ScreenPixel(1, 0), 0xFF00FF00u);
+    window->ShowBuffer({});
+    window->Present({0, 0, 4, 3});
     EXPECT_EQ(backend->PresentCount(), 3);
+}
+
+TEST_F(HeadlessTest, ABufferLetGoOfIsNeverReadAgainAndRowsFollowTheirSpan) {
+    window->Open(2, 2, "t");
+    {
+        std::vector<uint32_t> going(4, 0xFF112233u);
+        window->ShowBuffer({going.data(), 2, 2, 2});
+        window->Present({0, 0, 2, 2});
+        // What was presented from it is drawn while it is still there.
+        window->ShowBuffer({});
+    }
+    window->Present({0, 0, 2, 2});
+    EXPECT_EQ(backend->ScreenPixel(1, 1), 0xFF112233u);
+    // Rows three pixels apart, of which two are shown.
+    const std::vector<uint32_t> spaced{1, 2, 0xFFFFFFFFu, 3, 4, 0xFFFFFFFFu};
+    window->ShowBuffer({spaced.data(), 2, 2, 3});
+    window->Present({0, 0, 2, 2});
+    EXPECT_EQ(backend->ScreenPixel(0, 1), 0xFF000003u);
+    EXPECT_EQ(backend->ScreenPixel(1, 1), 0xFF000004u);
+    window->ShowBuffer({});
 }
 
 TEST_F(HeadlessTest, InjectedInputReachesTheHandlersOnlyWhileTheWindowIsOpen) {
@@ -117,7 +141,8 @@ TEST_F(HeadlessTest, ScreenSavesAsAPngWithItsColours) {
     window->Open(3, 2, "t");
     const std::vector<uint32_t> pixels{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
                                        0x00102030u, 0xFFFFFFFFu, 0xFF000000u};
-    window->Present({pixels.data(), 3, 2, 3}, {0, 0, 3, 2});
+    window->ShowBuffer({pixels.data(), 3, 2, 3});
+    window->Present({0, 0, 3, 2});
     const std::string path = testing::TempDir() + "headless_screen.png";
     ASSERT_TRUE(backend->SaveScreen(path));
     PngImage image = ReadPng(path);

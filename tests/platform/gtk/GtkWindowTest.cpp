@@ -168,6 +168,28 @@ class DesktopTest : public testing::Test {
     }
 
     GdkWindow* AreaWindow() const { return gtk_widget_get_window(backend->DrawingArea()); }
+    // The colour the screen shows at a pixel of the window, as red, green, blue.
+    std::vector<int> ShownPixel(int x, int y) const {
+        const int scale = int(Scale());
+        GdkPixbuf* shot = gdk_pixbuf_get_from_window(AreaWindow(), x / scale, y / scale, 1, 1);
+        if (shot == nullptr) return {};
+        const guchar* p = gdk_pixbuf_get_pixels(shot);
+        std::vector<int> rgb{p[0], p[1], p[2]};
+        g_object_unref(shot);
+        return rgb;
+    }
+    // Whether the window shows the graphics' back buffer itself: a surface over its memory, of
+    // its size and row span.
+    bool ShowsTheBackBuffer() const {
+        cairo_surface_t* surface = backend->Surface();
+        const LICE_SysBitmap& buffer = graphics->BackBuffer();
+        return surface != nullptr &&
+               cairo_image_surface_get_data(surface) ==
+                   reinterpret_cast<const unsigned char*>(buffer.Bits()) &&
+               cairo_image_surface_get_width(surface) == buffer.Width() &&
+               cairo_image_surface_get_height(surface) == buffer.Height() &&
+               cairo_image_surface_get_stride(surface) == buffer.RowSpan() * 4;
+    }
     // Device pixels per toolkit unit: events are given in pixels and sent in toolkit units.
     double Scale() const { return gtk_widget_get_scale_factor(backend->DrawingArea()); }
 
@@ -242,6 +264,67 @@ TEST_F(DesktopTest, TheWindowOpensTitledAtItsSizeShowsTheBufferAndCloses) {
     gtk_window_close(GTK_WINDOW(backend->TopLevel()));
     EXPECT_TRUE(RunUntil([&] { return !window->IsOpen(); }));
     EXPECT_EQ(backend->TopLevel(), nullptr);
+}
+
+TEST_F(DesktopTest, TheWindowShowsTheBackBufferItselfThroughResizesAndReopening) {
+    const std::vector<int> red{220, 30, 60}, black{0, 0, 0};
+    control->MarkDirty();
+    EXPECT_TRUE(RunUntil([&] { return ShownPixel(60, 50) == red; }));
+    EXPECT_TRUE(ShowsTheBackBuffer());
+
+    // A present after a resize shows the new buffer, beyond the old one's edge too.
+    auto* corner = new PaintedControl(graphics.get(), {330, 210, 389, 249}, &log);
+    graphics->RegisterControl(corner);
+    graphics->ResizeGraphicsWindow(400, 260);
+    EXPECT_TRUE(ShowsTheBackBuffer());
+    control->MarkDirty();
+    corner->MarkDirty();
+    EXPECT_TRUE(RunUntil([&] { return ShownPixel(360, 230) == red && ShownPixel(60, 50) == red; }))
+        << "the resized window does not show what was painted";
+
+    // Closed and opened again, the window shows the same buffer's pixels with nothing repainted.
+    graphics->CloseGraphicsWindow();
+    EXPECT_EQ(backend->Surface(), nullptr);
+    ASSERT_TRUE(graphics->OpenGraphicsWindow());
+    EXPECT_TRUE(ShowsTheBackBuffer());
+    EXPECT_TRUE(RunUntil([&] {
+        return gtk_widget_get_mapped(backend->DrawingArea()) && ShownPixel(360, 230) == red &&
+               ShownPixel(300, 100) == black;
+    })) << "the reopened window does not show the buffer";
+}
+
+TEST_F(DesktopTest, AWindowSizedBeforeItsBufferShowsTheBufferAndBlackBeyondIt) {
+    std::vector<std::pair<int, int>> sizes;
+    graphics->onWindowResize = [&](int w, int h) { sizes.emplace_back(w, h); };
+    control->MarkDirty();
+    EXPECT_TRUE(RunUntil([&] { return ShownPixel(60, 50) == (std::vector<int>{220, 30, 60}); }));
+    // The user makes the window larger; this program leaves its buffer as it is.
+    gtk_window_resize(GTK_WINDOW(backend->TopLevel()), int(400 / Scale()), int(260 / Scale()));
+    ASSERT_TRUE(RunUntil([&] { return !sizes.empty() && sizes.back() == std::pair{400, 260}; }));
+    EXPECT_EQ(graphics->BackBuffer().Width(), 320);
+    EXPECT_TRUE(ShowsTheBackBuffer());
+    gtk_widget_queue_draw(backend->DrawingArea());
+    EXPECT_TRUE(RunUntil([&] {
+        return ShownPixel(60, 50) == (std::vector<int>{220, 30, 60}) &&
+               ShownPixel(350, 230) == (std::vector<int>{0, 0, 0}) &&
+               ShownPixel(350, 100) == (std::vector<int>{0, 0, 0});
+    })) << "the window does not show the buffer and black beyond it";
+}
+
+TEST_F(DesktopTest, ADrawBetweenANewBufferAndItsFirstPaintShowsTheNewBuffer) {
+    control->MarkDirty();
+    EXPECT_TRUE(RunUntil([&] { return ShownPixel(60, 50) == (std::vector<int>{220, 30, 60}); }));
+    // With drawing off the paint pass draws nothing, so the draw that the resize asks for shows
+    // the new buffer as it was made: black, and never the pixels of the buffer it replaced.
+    graphics->drawingEnabled = false;
+    graphics->ResizeGraphicsWindow(330, 210);
+    EXPECT_TRUE(ShowsTheBackBuffer());
+    EXPECT_TRUE(RunUntil([&] {
+        return ShownPixel(60, 50) == (std::vector<int>{0, 0, 0});
+    })) << "the window does not show the new buffer";
+    graphics->drawingEnabled = true;
+    control->MarkDirty();
+    EXPECT_TRUE(RunUntil([&] { return ShownPixel(60, 50) == (std::vector<int>{220, 30, 60}); }));
 }
 
 TEST_F(DesktopTest, PressesDragsDoubleClicksWheelAndKeysReachTheControl) {
