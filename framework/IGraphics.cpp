@@ -168,7 +168,7 @@ void IGraphics::DirtyOverlappingControls(IControl* control, bool includeSelf) {
 }
 
 void IGraphics::ListMarked(IControl& control) {
-    if (control.listed_) return;
+    if (control.registeredIn_ != this || control.listed_) return;
     control.listed_ = true;
     marked_.push_back(&control);
 }

@@ -38,8 +38,8 @@ class IGraphics {
     int FindControlAt(int x, int y);
     // Marks every other control (the background never) that overlaps the given one.
     void DirtyOverlappingControls(IControl* control, bool includeSelf);
-    // A registered control tells of each mark: the controls marked are kept together, so that
-    // finding what to repaint looks at them alone.
+    // A control registered here tells of each mark (others are passed over): the controls
+    // marked are kept together, so that finding what to repaint looks at them alone.
     void ListMarked(IControl& control);
     // The union of the draw rectangles of the marked controls that a paint pass would draw now
     // (shown, masks met, rectangle not empty); false when there are none. A control marked while
