@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <span>
@@ -45,7 +44,7 @@ class MidiInputQueue {
 
   private:
     mutable std::mutex mutex_;
-    std::deque<std::vector<uint8_t>> messages_; // oldest first
-    Tally tally_;                               // what Push made of its messages
-    size_t refusedTold_ = 0;                    // the refusals Drain has told of
+    std::vector<std::vector<uint8_t>> messages_; // oldest first; Drain takes them all at once
+    Tally tally_;                                // what Push made of its messages
+    size_t refusedTold_ = 0;                     // the refusals Drain has told of
 };

@@ -1,5 +1,7 @@
 #include "framework/IControl.h"
 
+#include "framework/IGraphics.h"
+
 IControl::IControl(IPlugBase* plugIn, const IRECT& rect, IGraphics* graphicsIn, int paramIdx, int count,
                    int stride, IBlend blendIn)
     : graphics(graphicsIn), plug(plugIn), drawRect(rect),
@@ -42,22 +44,15 @@ void IControl::MarkDirty() {
     dirty_ = (dirty_ == kControlDrawing || dirty_ == kControlDirtiedWhileDrawing)
                  ? kControlDirtiedWhileDrawing
                  : kControlDirty;
+    if (registeredIn_ != nullptr) registeredIn_->ListMarked(*this);
 }
 
 void IControl::MarkClean() {
     dirty_ = dirty_ == kControlDirtiedWhileDrawing ? kControlDirty : kControlClean;
 }
 
-bool IControl::NeedsRedraw() {
-    return dirty_ == kControlDirty || dirty_ == kControlDirtiedWhileDrawing;
-}
-
 void IControl::BeginDraw() {
     if (dirty_ != kControlDirtiedWhileDrawing) dirty_ = kControlDrawing;
-}
-
-bool IControl::IsPainting() {
-    return dirty_ == kControlDrawing;
 }
 
 void IControl::Control_SetHighlight(bool on) {

@@ -35,11 +35,12 @@ class IControl {
     virtual void SetShown(bool shown, bool force);
     virtual void SetGreyed(bool greyed);
     virtual bool HitTest(int x, int y);
+    // Marks the control for the next paint pass and tells the graphics that registered it.
     virtual void MarkDirty();
-    virtual void MarkClean();
-    virtual bool NeedsRedraw();
-    virtual void BeginDraw();
-    virtual bool IsPainting();
+    void MarkClean();
+    bool NeedsRedraw() const { return dirty_ == kControlDirty || dirty_ == kControlDirtiedWhileDrawing; }
+    void BeginDraw();
+    bool IsPainting() const { return dirty_ == kControlDrawing; }
     // Places the control's own parts after the layout pass gave it its rectangles.
     virtual void Relayout();
 
@@ -66,5 +67,9 @@ class IControl {
     IBlend blend; // how the control draws
 
   private:
+    friend class IGraphics; // keeps the list of marked controls
+
     ControlDirtyState dirty_ = kControlClean;
+    IGraphics* registeredIn_ = nullptr; // the graphics whose control list holds it, told of each mark
+    bool listed_ = false;               // among that graphics' marked controls
 };

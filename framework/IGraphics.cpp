@@ -28,6 +28,11 @@ bool Overlaps(const IRECT& u, const IRECT& d) {
     return u.right >= d.left && u.left < d.right && u.bottom >= d.top && u.top < d.bottom;
 }
 
+IRECT UnionOf(const IRECT& a, const IRECT& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 // `from` moved toward `to` by t (0..1): each of R, G, B rounded to the nearest; alpha given.
 uint32_t MoveToward(IArgb from, IArgb to, double t, uint8_t alpha) {
     t = std::clamp(t, 0.0, 1.0);
@@ -125,6 +130,8 @@ int IGraphics::RegisterControl(IControl* control) {
         if (binding.stride == 0) break;
     }
     controls_.emplace_back(control);
+    control->registeredIn_ = this;
+    if (control->NeedsRedraw()) ListMarked(*control);
     return int(controls_.size()) - 1;
 }
 
@@ -168,6 +175,37 @@ void IGraphics::DirtyOverlappingControls(IControl* control, bool includeSelf) {
             c.MarkDirty();
     }
     EndBatch();
+}
+
+void IGraphics::ListMarked(IControl& control) {
+    if (control.registeredIn_ != this || control.listed_) return;
+    control.listed_ = true;
+    marked_.push_back(&control);
+}
+
+bool IGraphics::MarkedArea(IRECT& area) {
+    // Controls marked while the masks hid them may show now.
+    if (pageMask != listedPageMask_ || modeMask != listedModeMask_) {
+        listedPageMask_ = pageMask;
+        listedModeMask_ = modeMask;
+        for (const std::unique_ptr<IControl>& c : controls_)
+            if (c->NeedsRedraw()) ListMarked(*c);
+    }
+    bool found = false;
+    size_t kept = 0;
+    for (IControl* c : marked_) {
+        // Drawn since it was marked, or hidden: it is listed again as it is marked or shows.
+        if (!c->NeedsRedraw() || !c->visible || !MasksMatch(*c)) {
+            c->listed_ = false;
+            continue;
+        }
+        marked_[kept++] = c;
+        if (c->drawRect.IsEmpty()) continue;
+        area = found ? UnionOf(area, c->drawRect) : c->drawRect;
+        found = true;
+    }
+    marked_.resize(kept);
+    return found;
 }
 
 // ---- the paint pass

@@ -38,6 +38,14 @@ class IGraphics {
     int FindControlAt(int x, int y);
     // Marks every other control (the background never) that overlaps the given one.
     void DirtyOverlappingControls(IControl* control, bool includeSelf);
+    // A control registered here tells of each mark (others are passed over): the controls
+    // marked are kept together, so that finding what to repaint looks at them alone.
+    void ListMarked(IControl& control);
+    // The union of the draw rectangles of the marked controls that a paint pass would draw now
+    // (shown, masks met, rectangle not empty); false when there are none. A control marked while
+    // hidden leaves the list until it shows: SetShown marks it again, and a change of the masks
+    // lists again every marked control.
+    bool MarkedArea(IRECT& area);
     void Graphics_SetPageMask(int mask) { pageMask = mask; }
     void Graphics_SetModeMask(int mask) { modeMask = mask; }
     void Graphics_EnableMouseOver() { mouseOverTracking = true; }
@@ -157,6 +165,10 @@ class IGraphics {
     // Whether an earlier control of the running pass left the cover's rectangle to it.
     bool ReliedOn(int index) const;
 
+    std::vector<IControl*> marked_; // registered controls marked since they were seen drawn or hidden;
+                                    // declared first, so that it outlives the controls
+    int listedPageMask_ = 0;        // the masks marked_ was last sorted with
+    int listedModeMask_ = 0;
     std::vector<std::unique_ptr<IControl>> controls_;   // control index = position; 0 the background
     std::vector<std::vector<IControl*>> paramControls_; // controls bound to each parameter 0..998
     // A control of the running pass that covers its draw rectangle.

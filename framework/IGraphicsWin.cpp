@@ -30,11 +30,6 @@ PixelRect AreaOf(const IRECT& r) {
             int(std::clamp<int64_t>(h, 0, INT32_MAX))};
 }
 
-IRECT UnionOf(const IRECT& a, const IRECT& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 bool KeyCodeFor(const KeyEvent& event, KeyCode& code) {
     switch (event.key) {
     case PlatformKey::Space: code = kKeySpace; return true;
@@ -187,17 +182,10 @@ void IGraphicsWin::OnTimerTick() {
         }
     }
     if (onGuiTimer) onGuiTimer();
-    // The union of what needs drawing. Controls hidden by the masks are left out: the paint pass
-    // would not draw them, and they would otherwise ask for a repaint on every tick.
+    // Hidden controls are left out of what needs drawing: the paint pass would not draw them,
+    // and they would otherwise ask for a repaint on every tick.
     IRECT dirty{};
-    bool found = false;
-    for (int i = 0; i < NControls(); ++i) {
-        IControl& c = *GetControl(i);
-        if (!c.visible || !c.NeedsRedraw() || !MasksMatch(c) || c.drawRect.IsEmpty()) continue;
-        dirty = found ? UnionOf(dirty, c.drawRect) : c.drawRect;
-        found = true;
-    }
-    if (!found || !WindowIsOpen()) return;
+    if (!MarkedArea(dirty) || !WindowIsOpen()) return;
     RequestRepaint(&dirty);
     // The entry is a widget of its own above the window's pixels, so nothing is painted over it.
     if (textEntryControl_ != nullptr) textEntryState_ = kEntryRepainted;

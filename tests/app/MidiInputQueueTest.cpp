@@ -40,6 +40,19 @@ TEST(MidiInputQueue, KeepsOrderRefusesBeyondItsLimitsAndWakesOncePerEmptying) {
     EXPECT_EQ(wakes, 2);
     EXPECT_EQ(queue.Drain([](std::vector<uint8_t>&) {}, told), 1u);
     EXPECT_EQ(lost, std::vector<size_t>{2});
+
+    // A message that arrives while others are handed out waits for the next drain.
+    std::vector<std::vector<uint8_t>> handed;
+    const auto keep = [&](std::vector<uint8_t>& message) { handed.push_back(message); };
+    const auto keepWhileOneArrives = [&](std::vector<uint8_t>& message) {
+        keep(message);
+        EXPECT_TRUE(queue.Push(std::vector<uint8_t>{4}));
+    };
+    ASSERT_TRUE(queue.Push(std::vector<uint8_t>{3}));
+    EXPECT_EQ(queue.Drain(keepWhileOneArrives), 1u);
+    EXPECT_EQ(queue.Drain(keep), 1u);
+    EXPECT_EQ(handed, (std::vector<std::vector<uint8_t>>{{3}, {4}}));
+    EXPECT_EQ(queue.Drain(keep), 0u);
 }
 
 } // namespace

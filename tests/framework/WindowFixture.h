@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Logs every call as "name what x,y mods" (mods: the letters L R S C A of the flags set).
@@ -37,10 +38,12 @@ class LoggingControl : public IControl {
     bool Paint(IGraphics* g) override {
         log_->push_back(name_ + " paint");
         g->FillBoxWithPixelFrame(colour, colour, drawRect, 0);
+        if (IControl* marked = std::exchange(markOnNextPaint, nullptr)) marked->MarkDirty();
         return true;
     }
 
-    IArgb colour{255, 200, 40, 40}; // what Paint fills the draw rectangle with
+    IArgb colour{255, 200, 40, 40};      // what Paint fills the draw rectangle with
+    IControl* markOnNextPaint = nullptr; // marked by the next Paint, once
 
   private:
     void Log(const std::string& what, int x, int y, const IMouseMods* m) {

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include <functional>
+
 namespace {
 
 using A = MouseAction;
@@ -164,6 +166,68 @@ TEST_F(WindowTest, TheWindowShowsTheBackBufferItselfThroughResizesReopeningAndTh
     graphics.reset();
     EXPECT_EQ(backend->ShownBuffer().pixels, nullptr);
     EXPECT_EQ(backend->ScreenPixel(10, 10), 0xFFC82828u);
+}
+
+TEST_F(WindowTest, TheTickPaintsWhatWasMarkedSinceItWasDrawnAndOtherwiseAsksForNothing) {
+    Tick();
+    // Marked before it was registered, and marked again while it was drawn.
+    auto* late = new LoggingControl(graphics.get(), &log, "late", {120, 40, 140, 60});
+    late->MarkDirty();
+    graphics->RegisterControl(late);
+    b->markOnNextPaint = a;
+    a->MarkDirty();
+    b->MarkDirty();
+    Tick();
+    EXPECT_EQ(Take(), (Log{"a paint", "b paint", "late paint"}));
+    Tick();
+    EXPECT_EQ(Take(), Log{"a paint"});
+
+    // Marked and drawn by a repaint the window asked for on its own: nothing is left to the tick.
+    b->MarkDirty();
+    graphics->PaintDirtyControls({0, 0, 199, 99});
+    EXPECT_EQ(Take(), Log{"b paint"});
+    const int presents = backend->PresentCount();
+    for (int i = 0; i < 3; ++i) Tick();
+    EXPECT_EQ(guiTicks, 6);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(backend->PresentCount(), presents);
+    EXPECT_TRUE(backend->PendingArea().IsEmpty());
+}
+
+TEST_F(WindowTest, AControlMarkedWhileHiddenIsPaintedOnceItShows) {
+    struct Case {
+        const char* hiddenBy;
+        std::function<void(bool shown)> show;
+        IArgb colour; // what a paints with, new for each case
+    };
+    const Case cases[] = {
+        {"visible", [this](bool shown) { a->SetShown(shown, false); }, {255, 30, 140, 60}},
+        {"page mask",
+         [this](bool shown) { graphics->Graphics_SetPageMask(shown ? 1 : 2); },
+         {255, 30, 60, 140}},
+        {"mode mask",
+         [this](bool shown) { graphics->Graphics_SetModeMask(shown ? 1 : 256); },
+         {255, 140, 60, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hiddenBy);
+        c.show(false);
+        a->colour = c.colour;
+        a->MarkDirty();
+        const int presents = backend->PresentCount();
+        Tick();
+        Tick();
+        EXPECT_TRUE(Take().empty());
+        EXPECT_EQ(backend->PresentCount(), presents);
+        EXPECT_TRUE(backend->PendingArea().IsEmpty());
+        c.show(true);
+        Tick();
+        EXPECT_EQ(Take(), Log{"a paint"});
+        EXPECT_EQ(backend->ScreenPixel(10, 10), a->colour.Pixel());
+        Tick();
+        EXPECT_TRUE(Take().empty());
+        EXPECT_EQ(backend->PresentCount(), presents + 1);
+    }
 }
 
 } // namespace
