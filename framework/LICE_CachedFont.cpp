@@ -10,17 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <mutex>
 
 // Sections: the shared FreeType library and font files; making a font; glyphs; drawing text.
 
 namespace {
 
-// One FreeType library for the program, and each font file read once. Faces keep it alive,
-// so fonts held by static objects can still be released at exit.
+// One FreeType library for the program. Faces keep it alive, so fonts held by static objects can
+// still be released at exit.
 struct FontLibrary {
     FontLibrary() {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
@@ -28,27 +25,13 @@ struct FontLibrary {
     ~FontLibrary() {
         if (library != nullptr) FT_Done_FreeType(library);
     }
-    std::mutex mutex; // guards the library's face list and the file table
+    std::mutex mutex; // guards the library's face list
     FT_Library library = nullptr;
-    std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files; // by path
 };
 
 std::shared_ptr<FontLibrary> SharedLibrary() {
     static std::shared_ptr<FontLibrary> library = std::make_shared<FontLibrary>();
     return library;
-}
-
-// The file's bytes, read on first use; none when it cannot be read.
-std::shared_ptr<const std::vector<uint8_t>> FileBytes(FontLibrary& library, const std::string& path) {
-    auto found = library.files.find(path);
-    if (found != library.files.end()) return found->second;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                        std::istreambuf_iterator<char>());
-    if (bytes->empty()) return nullptr;
-    library.files.emplace(path, bytes);
-    return bytes;
 }
 
 // Windows-1252 bytes 0x80..0x9F; the rest are the same in Unicode.
@@ -76,9 +59,8 @@ struct LICE_CachedFont::Face {
         std::lock_guard<std::mutex> lock(library->mutex);
         FT_Done_Face(face);
     }
-    std::shared_ptr<FontLibrary> library;              // kept alive by the face
-    std::shared_ptr<const std::vector<uint8_t>> bytes; // the file the face reads
-    FT_Face face = nullptr;
+    std::shared_ptr<FontLibrary> library; // kept alive by the face
+    FT_Face face = nullptr;               // reads its file through the library's mapping of it
 };
 
 std::unique_ptr<LICE_CachedFont> LICE_CachedFont::Create(const std::string& fontFile, int height, int style,
@@ -89,10 +71,7 @@ std::unique_ptr<LICE_CachedFont> LICE_CachedFont::Create(const std::string& font
     {
         std::lock_guard<std::mutex> lock(face->library->mutex);
         if (face->library->library == nullptr) return nullptr;
-        face->bytes = FileBytes(*face->library, fontFile);
-        if (face->bytes == nullptr) return nullptr;
-        if (FT_New_Memory_Face(face->library->library, face->bytes->data(), FT_Long(face->bytes->size()), 0,
-                               &face->face) != 0) {
+        if (FT_New_Face(face->library->library, fontFile.c_str(), 0, &face->face) != 0) {
             face->face = nullptr;
             return nullptr;
         }

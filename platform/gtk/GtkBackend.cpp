@@ -41,6 +41,9 @@ namespace {
 constexpr int kCloseSignals[] = {SIGINT, SIGTERM};
 constexpr guint kCloseRetryMs = 50;
 
+// The program set GDK_GL itself (the first backend made does), so what it opens goes without it.
+bool gGlTurnedOff = false;
+
 // Device pixels per toolkit unit on the main monitor.
 int MonitorScale() {
     GdkDisplay* display = gdk_display_get_default();
@@ -424,6 +427,11 @@ struct GtkSignals {
 // ---- creation and the window
 
 std::unique_ptr<GtkBackend> GtkBackend::Create(std::string fontsFolder) {
+    // The window shows the program's own pixels through an image surface and never draws with
+    // OpenGL, yet the toolkit would load the system's GL driver at start only to pick visuals fit
+    // for it: with a software renderer that is megabytes of code and relocated data for the life
+    // of the program. A GDK_GL the user set is left as it is.
+    if (std::getenv("GDK_GL") == nullptr) gGlTurnedOff = setenv("GDK_GL", "disable", 0) == 0;
     if (!gtk_init_check(nullptr, nullptr)) return nullptr;
     if (!fontsFolder.empty() && fontsFolder.back() != '/') fontsFolder += '/';
     std::unique_ptr<GtkBackend> backend(new GtkBackend(std::move(fontsFolder)));
@@ -836,7 +844,11 @@ bool GtkBackend::OpenLink(const std::string& link) {
     if (!IsOpenableLink(link)) return false;
     GError* error = nullptr;
     gchar* uri = link[0] == '/' ? g_filename_to_uri(link.c_str(), nullptr, &error) : g_strdup(link.c_str());
-    const bool opened = uri != nullptr && g_app_info_launch_default_for_uri(uri, nullptr, &error);
+    // What is opened starts with the environment as it was given to this program.
+    GAppLaunchContext* context = g_app_launch_context_new();
+    if (gGlTurnedOff) g_app_launch_context_unsetenv(context, "GDK_GL");
+    const bool opened = uri != nullptr && g_app_info_launch_default_for_uri(uri, context, &error);
+    g_object_unref(context);
     if (error != nullptr) g_error_free(error);
     g_free(uri);
     return opened;

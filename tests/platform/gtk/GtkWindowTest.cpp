@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -264,6 +265,18 @@ TEST_F(DesktopTest, TheWindowOpensTitledAtItsSizeShowsTheBufferAndCloses) {
     gtk_window_close(GTK_WINDOW(backend->TopLevel()));
     EXPECT_TRUE(RunUntil([&] { return !window->IsOpen(); }));
     EXPECT_EQ(backend->TopLevel(), nullptr);
+}
+
+// The window is drawn from the program's own pixels: the toolkit is kept from loading the GL
+// driver, whose code and relocated tables would stay in memory for nothing.
+TEST_F(DesktopTest, TheShownWindowLoadsNoGlDriver) {
+    control->MarkDirty();
+    ASSERT_TRUE(RunUntil([&] { return ShownPixel(60, 50) == (std::vector<int>{220, 30, 60}); }));
+    std::ifstream maps("/proc/self/maps");
+    ASSERT_TRUE(maps.is_open());
+    for (std::string line; std::getline(maps, line);)
+        for (const char* driver : {"_dri.so", "libGLX_", "libLLVM"})
+            EXPECT_EQ(line.find(driver), std::string::npos) << line;
 }
 
 TEST_F(DesktopTest, TheWindowShowsTheBackBufferItselfThroughResizesAndReopening) {
