@@ -22,13 +22,18 @@
 #              KORVEL_FIRST_FRAME_STAMP makes it print the moment it draws its first frame),
 #   memory     the Anonymous: line of /proc/<pid>/smaps_rollup at the end of the span (what is
 #              private and what is shared moves with the other programs on the machine; this not).
-# The span starts 3 s after the first frame. The editor at scale 2 starts with a settings file
+# Each span starts 3 s after its first frame. The editor at scale 2 starts with a settings file
 # that sets the 200 % step; each window's size is checked at the end of its span (xwininfo).
+# The editor keeps the toolkit from loading its GL driver, which it never draws with; for reading
+# the table, the bare window is also measured with GL turned off the same way.
 # Builds the Release programs first (KORVEL_FONTS_DIR, when set, names the fonts folder).
-#   bench/idle_cpu.sh [seconds]      (30 s by default: eight spans in all, about 5 minutes)
+#   bench/idle_cpu.sh [seconds]      (each program's untouched time, in three spans; 30 s by
+#                                    default: about 7 minutes in all)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
+spans=3 # spans of each program, taken in turn with the other programs', for the medians
+span=$(awk -v s="$seconds" -v n="$spans" 'BEGIN { print s / n }')
 starts=11 # starts of each program for its first-frame median (they take a second or so each)
 build="$root/build/release"
 size1=964x671   # the editor's client area at scale 1
@@ -69,10 +74,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# What a program of the script is: its command, its window's title and size, and the settings
-# file it starts with (none when empty).
-describe() { # program; sets command, title, size, settings
-    title="bare window" size=$size1 settings=""
+# What a program of the script is: its command, its window's title and size, the settings file
+# it starts with (none when empty) and the variables it starts with beside the script's own.
+describe() { # program; sets command, title, size, settings, variables
+    title="bare window" size=$size1 settings="" variables=()
     case $1 in
     editor) command=("$build/bin/korvel") title="Korvel HX Control Interface" ;;
     editor-2x)
@@ -83,6 +88,7 @@ describe() { # program; sets command, title, size, settings
     bare) command=("$reference") ;;
     bare-2x) command=("$reference" --size "$size2") size=$size2 ;;
     bare-jack) command=("$reference" --jack-clients 2) ;;
+    bare-nogl) command=("$reference") variables=(GDK_GL=disable) ;;
     timer-jack) command=("$reference" --timer --jack-clients 2) title="16 ms timer window" ;;
     esac
 }
@@ -104,7 +110,7 @@ launch() { # folder, program
     describe "$2"
     rm -rf "$dir" && mkdir -p "$dir/config/Korvel" && mkdir -m 700 "$dir/run"
     if [ -n "$settings" ]; then printf '%s' "$settings" >"$dir/config/Korvel/Korvel.ini"; fi
-    XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/run" KORVEL_FIRST_FRAME_STAMP=1 \
+    env XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/run" KORVEL_FIRST_FRAME_STAMP=1 "${variables[@]}" \
         "$stamp" "${command[@]}" >"$dir/log" 2>&1 &
     pid=$!
     for _ in $(seq 400); do
@@ -125,13 +131,20 @@ frame_ms() { # folder
     awk '/^start / { a = $2 } /^first-frame / && !b { b = $2 } END { print (b - a) / 1e6 }' "$1/log"
 }
 
-# The untouched span of one program, and its memory at the end of it.
+# The median of numbers, one a line.
+median() {
+    sort -g | awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
+}
+
+declare -A spanned # "<phase>.<program>.<figure>" -> the figure of each span, one a line
+
+# One untouched span of a program, and its memory at the end of it.
 measure() { # phase, program
     local key="$1.$2" cpu0 switches0 cpu1 switches1 anonymous shown
     launch "$work/$1-$2" "$2"
     sleep 3
     read -r cpu0 switches0 < <(thread_totals)
-    sleep "$seconds"
+    sleep "$span"
     read -r cpu1 switches1 < <(thread_totals)
     anonymous=$(awk '/^Anonymous:/ { a = $2 } END { print a + 0 }' "/proc/$pid/smaps_rollup")
     shown=$(xwininfo -name "$title" 2>&1 | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }')
@@ -141,9 +154,24 @@ measure() { # phase, program
     fi
     stop "$pid"
     pid=""
-    result[$key.cpu]=$(awk -v a="$cpu0" -v b="$cpu1" -v s="$seconds" 'BEGIN { print 100 * (b - a) / 1e9 / s }')
-    result[$key.wakeups]=$(awk -v a="$switches0" -v b="$switches1" -v s="$seconds" 'BEGIN { print (b - a) / s }')
-    result[$key.anonymous]=$(awk -v k="$anonymous" 'BEGIN { print k / 1024 }')
+    spanned[$key.cpu]+=$(awk -v a="$cpu0" -v b="$cpu1" -v s="$span" 'BEGIN { print 100 * (b - a) / 1e9 / s }')$'\n'
+    spanned[$key.wakeups]+=$(awk -v a="$switches0" -v b="$switches1" -v s="$span" 'BEGIN { print (b - a) / s }')$'\n'
+    spanned[$key.anonymous]+=$(awk -v k="$anonymous" 'BEGIN { print k / 1024 }')$'\n'
+}
+
+# The spans of each program given, taken in turn with the other programs' as the starts are, and
+# the median of each figure.
+measure_spans() { # phase, programs...
+    local phase=$1 program figure
+    shift
+    for _ in $(seq "$spans"); do
+        for program in "$@"; do measure "$phase" "$program"; done
+    done
+    for program in "$@"; do
+        for figure in cpu wakeups anonymous; do
+            result[$phase.$program.$figure]=$(printf '%s' "${spanned[$phase.$program.$figure]}" | median)
+        done
+    done
 }
 
 # The start-up of each program given: the median of its starts, which take turns with the other
@@ -162,15 +190,14 @@ first_frames() { # phase, programs...
         done
     done
     for program in "$@"; do
-        result[$phase.$program.frame]=$(printf '%s' "${taken[$program]}" | sort -g |
-            awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }')
+        result[$phase.$program.frame]=$(printf '%s' "${taken[$program]}" | median)
     done
 }
 
 # Every program looks for the script's own server only, and none starts one of its own.
 export JACK_DEFAULT_SERVER="$server" JACK_NO_START_SERVER=1
-first_frames none editor bare
-for program in editor timer bare editor-2x bare-2x; do measure none "$program"; done
+first_frames none editor bare bare-nogl
+measure_spans none editor timer bare bare-nogl editor-2x bare-2x
 
 jackd --no-realtime --name "$server" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
 jackd_pid=$!
@@ -180,7 +207,7 @@ if ! timeout 20 jack_wait --server "$server" --wait --timeout 15 >/dev/null 2>&1
     exit 1
 fi
 first_frames jack editor bare-jack
-for program in editor bare-jack timer-jack; do measure jack "$program"; done
+measure_spans jack editor bare-jack timer-jack
 stop "$jackd_pid"
 jackd_pid=""
 
@@ -198,8 +225,9 @@ heading() { # title[, "target"]
     printf "\n%-37s %13s %13s  %-42s %6s  %s\n" "$1" editor reference "reference window" ratio "${2:-}"
 }
 
-echo "Each program alone on one virtual display, untouched for $seconds s from 3 s after its first frame;"
-echo "first frames the median of $starts starts taken in turn; memory at the end of the span."
+echo "Each program alone on one virtual display, untouched for $spans spans of $span s taken in turn, each from"
+echo "3 s after its first frame: the medians of the spans; memory at the end of a span; first frames the"
+echo "median of $starts starts taken in turn."
 heading "figure" target
 row "idle CPU, no MIDI system" cpu .3f % none.editor none.timer "window with an empty 16 ms timer" 1.25
 row "idle CPU, JACK running" cpu .3f % jack.editor jack.bare-jack "bare window with two idle JACK clients" 1.25
@@ -210,4 +238,6 @@ row "anonymous memory, scale 1" anonymous .1f MiB none.editor none.bare "bare wi
 row "anonymous memory, scale 2" anonymous .1f MiB none.editor-2x none.bare-2x "bare window ($size2)" 1.6
 heading "for reading the table"
 row "wake-ups per second, no MIDI system" wakeups .1f "" none.editor none.timer "window with an empty 16 ms timer"
+row "exec to first frame, no MIDI system" frame .1f ms none.editor none.bare-nogl "bare window, toolkit GL off (GDK_GL=disable)"
+row "anonymous memory, scale 1" anonymous .1f MiB none.editor none.bare-nogl "bare window, toolkit GL off (GDK_GL=disable)"
 row "wake-ups per second, JACK running" wakeups .1f "" jack.editor jack.timer-jack "16 ms timer window, two idle JACK clients"
