@@ -249,9 +249,7 @@ struct GtkSignals {
     static void SizeAllocate(GtkWidget*, GdkRectangle* allocation, GtkBackend* b) {
         const int w = allocation->width * b->scale_, h = allocation->height * b->scale_;
         if (w <= 0 || h <= 0 || (w == b->width_ && h == b->height_)) return;
-        b->width_ = w;
-        b->height_ = h;
-        b->pending_ = b->pending_.ClippedTo(w, h);
+        b->TakeSize(w, h);
         if (!b->iconified_ && b->events && b->events->onResize) b->events->onResize(w, h);
     }
 
@@ -529,10 +527,14 @@ void GtkBackend::ForgetWindow(bool destroy) {
 
 void GtkBackend::ResizeWindow(int width, int height) {
     if (window_ == nullptr || width <= 0 || height <= 0) return;
+    TakeSize(width, height);
+    gtk_window_resize(GTK_WINDOW(window_), (width + scale_ - 1) / scale_, (height + scale_ - 1) / scale_);
+}
+
+void GtkBackend::TakeSize(int width, int height) {
     width_ = width;
     height_ = height;
     pending_ = pending_.ClippedTo(width, height);
-    gtk_window_resize(GTK_WINDOW(window_), (width + scale_ - 1) / scale_, (height + scale_ - 1) / scale_);
 }
 
 void GtkBackend::MakeSurface() {

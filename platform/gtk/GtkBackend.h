@@ -76,6 +76,8 @@ class GtkBackend : public WindowBackend {
   private:
     friend struct GtkSignals;
     explicit GtkBackend(std::string fontsFolder) : fontsFolder_(std::move(fontsFolder)) {}
+    // The client area's new pixel size; the surface stays over the buffer it shows.
+    void TakeSize(int width, int height);
     // The surface over the shown buffer's memory, while there is a window and a buffer.
     void MakeSurface();
     // Lets go of the surface: from then on nothing reads the buffer's memory through it.

@@ -92,8 +92,8 @@ void HeadlessBackend::Present(const PixelRect& area) {
 }
 
 void HeadlessBackend::Draw() const {
+    if (shown_.pixels == nullptr) presented_.clear();
     for (const PixelRect& area : presented_) {
-        if (shown_.pixels == nullptr) break;
         const PixelRect clip =
             area.ClippedTo(std::min(width_, shown_.width), std::min(height_, shown_.height));
         for (int y = clip.y; y < clip.y + clip.height; ++y) {
